@@ -1,0 +1,14 @@
+#pragma once
+// What the engine asks of the operating system.
+#include <string>
+
+namespace engine {
+
+// An http or https address with a host and no spaces or control characters.
+bool IsWebAddress(const std::string& url);
+// Starts the desktop's opener for the address as a program of its own (never through a shell).
+bool OpenUrlWithDesktop(const std::string& url);
+// The folder for the player's saved data ($XDG_DATA_HOME/drift, or ~/.local/share/drift).
+std::string UserDataDirectory();
+
+}  // namespace engine

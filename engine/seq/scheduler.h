@@ -1,0 +1,59 @@
+#pragma once
+// Owns the started sequences and resumes them when their waits have elapsed. Cancelling only
+// marks an entry; frames are destroyed outside of any resume, so a sequence may stop itself
+// or have its owner removed while it runs.
+#include <memory>
+#include <vector>
+
+#include "engine/core/object.h"
+#include "engine/seq/timed_sequence.h"
+
+namespace engine {
+
+struct SequenceEntry {
+    uint64_t id = 0;
+    SequenceScheduler* scheduler = nullptr;
+    TimedSequence::Handle root;
+    std::coroutine_handle<> leaf;  // the innermost sequence, resumed when the wait ends
+    double wakeTime = 0;
+    ObjectId owner;
+    bool cancelled = false;
+    bool done = false;
+};
+
+class SequenceScheduler {
+public:
+    SequenceScheduler() = default;
+    SequenceScheduler(const SequenceScheduler&) = delete;
+    SequenceScheduler& operator=(const SequenceScheduler&) = delete;
+    ~SequenceScheduler();
+
+    // Runs the sequence up to its first wait now; an owner's removal will end it.
+    SequenceHandle Start(TimedSequence sequence, ObjectId owner);
+    void Stop(SequenceHandle handle);
+    bool IsRunning(SequenceHandle handle) const;
+    void StopOwnedBy(ObjectId owner);
+    template <class Pred>
+    void StopWhere(Pred pred) {
+        for (auto& e : entries_)
+            if (pred(e->owner)) e->cancelled = true;
+    }
+    void StopAll();
+
+    // Resumes, in start order, every sequence whose wait has elapsed at game time `now`.
+    void ResumeDue(double now);
+    // Destroys the frames of ended and cancelled sequences.
+    void Collect();
+
+    double Now() const { return now_; }
+    void SetNow(double now) { now_ = now; }
+    size_t RunningCount() const;
+
+private:
+    std::vector<std::unique_ptr<SequenceEntry>> entries_;
+    uint64_t nextId_ = 1;
+    double now_ = 0;
+    int resumeDepth_ = 0;
+};
+
+}  // namespace engine
