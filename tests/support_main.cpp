@@ -1,0 +1,12 @@
+#include <gtest/gtest.h>
+
+#include "content/content.h"
+#include "engine/register_engine.h"
+#include "game/register_game.h"
+
+int main(int argc, char** argv) {
+    engine::RegisterEngineComponents();
+    game::RegisterGameComponents();
+    ::testing::InitGoogleTest(&argc, argv);
+    return RUN_ALL_TESTS();
+}
