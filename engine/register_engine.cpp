@@ -1,6 +1,15 @@
 #include "engine/register_engine.h"
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
+#include "engine/render/camera.h"
+#include "engine/render/camera_follow.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/post_effects.h"
+#include "engine/render/projector.h"
+#include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_picker.h"
 #include "engine/ui/dropdown.h"
@@ -27,6 +36,15 @@ void RegisterEngineComponents() {
     types.Add<Dropdown>("Dropdown");
     types.Add<InputField>("InputField");
     types.Add<ColorPicker>("ColorPicker");
+    types.Add<Material>("Material");
+    types.Add<MeshRenderer>("MeshRenderer");
+    types.Add<Projector>("Projector");
+    types.Add<Light>("Light");
+    types.Add<TextMesh>("TextMesh");
+    types.Add<Camera>("Camera");
+    types.Add<CameraFollow>("CameraFollow");
+    types.Add<PostEffects>("PostEffects");
+    types.Add<AudioSource>("AudioSource");
 }
 
 }  // namespace engine

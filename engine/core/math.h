@@ -39,6 +39,13 @@ struct Quat {
     Vec3 ToEuler() const;
 };
 
+// A half-line from `origin` along the unit vector `direction`.
+struct Ray {
+    Vec3 origin;
+    Vec3 direction{0, 0, 1};
+    Vec3 GetPoint(float distance) const { return origin + direction * distance; }
+};
+
 struct Color {
     float r = 1, g = 1, b = 1, a = 1;
     constexpr bool operator==(const Color&) const = default;

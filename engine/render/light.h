@@ -1,0 +1,41 @@
+#pragma once
+// A light. A directional light shines along its object's forward axis over the whole scene;
+// its shadows can be switched between none and soft while the game runs.
+#include "engine/core/reflection.h"
+#include "engine/render/enum_field.h"
+
+namespace engine {
+
+enum class LightType { Directional, Point };
+inline constexpr NamedChoices<LightType, 2> kLightTypeNames{{"directional", "point"}};
+enum class LightShadows { None, Hard, Soft };
+inline constexpr NamedChoices<LightShadows, 3> kLightShadowNames{{"none", "hard", "soft"}};
+
+template <>
+struct FieldCodec<LightType> {
+    static std::string KindName() { return "light type: " + kLightTypeNames.List(); }
+    static std::string Load(LightType& m, const Value& v, LoadContext&) { return kLightTypeNames.Load(m, v); }
+    static std::string Show(LightType m) { return kLightTypeNames.Show(m); }
+    static void Remap(LightType&, const RemapTable&) {}
+};
+template <>
+struct FieldCodec<LightShadows> {
+    static std::string KindName() { return "shadows: " + kLightShadowNames.List(); }
+    static std::string Load(LightShadows& m, const Value& v, LoadContext&) { return kLightShadowNames.Load(m, v); }
+    static std::string Show(LightShadows m) { return kLightShadowNames.Show(m); }
+    static void Remap(LightShadows&, const RemapTable&) {}
+};
+
+class Light : public Component {
+public:
+    LightType type = LightType::Directional;
+    Color color{1, 0.96f, 0.88f, 1};
+    float intensity = 1;
+    LightShadows shadows = LightShadows::Soft;
+    float shadowStrength = 0.8f;  // 0: shadows invisible .. 1: no light in shadow
+    float range = 10;             // point lights only, metres
+
+    static void Describe(Schema<Light>& s);
+};
+
+}  // namespace engine

@@ -1,0 +1,179 @@
+#include "engine/render/texture.h"
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+
+namespace engine {
+
+namespace {
+
+struct Rgb {
+    float r, g, b;
+};
+using Pattern = std::function<Rgb(float u, float v)>;  // u, v in 0 .. 1
+
+float Hash(int x, int y, int seed) {
+    uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
+    h = (h ^ (h >> 13)) * 1274126177u;
+    return float((h ^ (h >> 16)) & 0xffffu) / 65535.f;
+}
+
+// Smooth value noise that tiles every `cells` cells, so textures repeat without seams.
+float Noise(float u, float v, int cells, int seed) {
+    float x = u * float(cells), y = v * float(cells);
+    int x0 = int(std::floor(x)), y0 = int(std::floor(y));
+    float fx = x - float(x0), fy = y - float(y0);
+    auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
+    float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
+    float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
+    return a + (b - a) * sy;
+}
+
+float Fractal(float u, float v, int cells, int seed) {
+    return 0.5f * Noise(u, v, cells, seed) + 0.3f * Noise(u, v, cells * 2, seed + 1) +
+           0.2f * Noise(u, v, cells * 4, seed + 2);
+}
+
+Rgb Grey(float g) { return {g, g, g}; }
+float Frac(float x) { return x - std::floor(x); }
+constexpr float kPi = 3.14159265f;
+
+// Body patterns: white shows the body colour, darker tones darken it.
+const std::vector<Pattern>& BodyPatterns() {
+    static const std::vector<Pattern> patterns = {
+        [](float, float) { return Grey(1); },
+        [](float u, float) { return Grey(std::fabs(u - 0.5f) < 0.08f && std::fabs(u - 0.5f) > 0.03f ? 0.15f : 1.f); },
+        [](float, float v) { return Grey(std::fabs(v - 0.55f) < 0.06f ? 0.2f : 1.f); },
+        [](float u, float v) { return Grey((int(u * 8) + int(v * 8)) % 2 ? 0.25f : 1.f); },
+        [](float u, float v) {
+            float w = (int(u * 32) + int(v * 32)) % 2 ? Frac(u * 32) : Frac(v * 32);
+            return Grey(0.18f + 0.22f * std::sin(w * kPi));
+        },
+        [](float u, float v) {
+            float edge = 0.35f + 0.18f * std::sin(v * 6 * kPi + 2 * Noise(u, v, 4, 7));
+            return u < edge ? Rgb{1, 0.55f + 0.45f * u / edge, 0.2f} : Grey(1);
+        },
+        [](float u, float v) {
+            float n = Fractal(u, v, 4, 11);
+            return n < 0.42f ? Grey(0.3f) : (n < 0.55f ? Grey(0.62f) : Grey(1));
+        },
+        [](float u, float v) {
+            float du = Frac(u * 8) - 0.5f, dv = Frac(v * 8) - 0.5f;
+            return Grey(du * du + dv * dv < 0.08f ? 0.3f : 1.f);
+        },
+        [](float u, float v) { return Grey(Frac((u + v) * 6) < 0.3f ? 0.3f : 1.f); },
+        [](float u, float v) {
+            float x = Frac(u * 10 + (int(v * 10) % 2) * 0.5f), y = Frac(v * 10);
+            return Grey(std::min({x, 1 - x, y, 1 - y}) < 0.07f ? 0.35f : 1.f);
+        },
+        [](float, float v) { return Grey(1.f - 0.65f * v); },
+        [](float, float v) { return Grey(Frac(v * 24) < 0.08f ? 0.4f : 1.f); },
+        [](float u, float v) { return Grey(std::sin((u * 10 + std::sin(v * 4 * kPi)) * kPi) > 0 ? 1.f : 0.2f); },
+        [](float u, float v) {
+            float s = std::sin((u * 7 + 1.5f * Noise(u, v, 3, 5)) * 2 * kPi);
+            return s > 0.55f ? Grey(0.1f) : Rgb{1, 0.78f, 0.45f};
+        },
+        [](float u, float v) { return Grey(0.72f + 0.28f * Noise(u * 0.05f, v, 64, 3)); },
+        [](float, float v) { return Grey(v > 0.6f ? 0.3f : 1.f); },
+        [](float u, float v) {
+            float du = u - 0.5f, dv = v - 0.5f, r = std::sqrt(du * du + dv * dv);
+            return Grey(r < 0.22f ? (r < 0.17f ? 1.f : 0.15f) : 1.f);
+        },
+        [](float u, float v) { return Grey(0.93f + 0.07f * std::sin((u + v) * kPi)); },
+        [](float u, float v) { return Grey(Fractal(u, v, 8, 23) > 0.62f ? 0.25f : 1.f); },
+        [](float u, float v) {
+            float s = std::sin(u * 4 * kPi + std::sin(v * 2 * kPi) * 2);
+            return Grey(std::fabs(s) < 0.25f ? 0.2f : 1.f);
+        },
+    };
+    return patterns;
+}
+
+struct WorldTexture {
+    const char* name;
+    Pattern pattern;
+};
+
+const std::vector<WorldTexture>& WorldTextures() {
+    static const std::vector<WorldTexture> textures = {
+        {"Asphalt", [](float u, float v) { return Grey(0.26f + 0.12f * Fractal(u, v, 16, 31)); }},
+        {"Road",
+         [](float u, float v) {
+             float g = 0.26f + 0.1f * Fractal(u, v, 16, 37);
+             if (std::fabs(u - 0.5f) < 0.015f && Frac(v * 2) < 0.5f) return Rgb{0.9f, 0.85f, 0.5f};
+             if (std::fabs(u - 0.5f) > 0.46f && std::fabs(u - 0.5f) < 0.48f) return Grey(0.9f);
+             return Grey(g);
+         }},
+        {"Grass",
+         [](float u, float v) {
+             float n = Fractal(u, v, 16, 41);
+             return Rgb{0.22f + 0.1f * n, 0.42f + 0.18f * n, 0.16f + 0.06f * n};
+         }},
+        {"Concrete", [](float u, float v) {
+             float seam = std::min(Frac(u * 4), Frac(v * 4)) < 0.02f ? 0.8f : 1.f;
+             return Grey((0.58f + 0.12f * Fractal(u, v, 8, 43)) * seam);
+         }},
+        {"Kerb", [](float u, float) { return Frac(u * 4) < 0.5f ? Rgb{0.8f, 0.12f, 0.1f} : Grey(0.92f); }},
+        {"Checker", [](float u, float v) { return Grey((int(u * 8) + int(v * 8)) % 2 ? 0.1f : 0.95f); }},
+        {"Sand", [](float u, float v) {
+             float n = Fractal(u, v, 16, 47);
+             return Rgb{0.72f + 0.1f * n, 0.63f + 0.1f * n, 0.45f + 0.08f * n};
+         }},
+        {"Water", [](float u, float v) {
+             float n = Fractal(u, v, 8, 53);
+             return Rgb{0.12f + 0.08f * n, 0.3f + 0.12f * n, 0.45f + 0.15f * n};
+         }},
+        {"Windows", [](float u, float v) {
+             bool glass = Frac(u * 6) > 0.2f && Frac(v * 8) > 0.3f;
+             return glass ? Rgb{0.45f, 0.55f, 0.65f} : Grey(0.8f);
+         }},
+    };
+    return textures;
+}
+
+TextureImage Render(const Pattern& pattern) {
+    TextureImage img;
+    img.width = img.height = Texture::kSize;
+    img.rgba.resize(size_t(img.width) * size_t(img.height) * 4);
+    for (int y = 0; y < img.height; ++y)
+        for (int x = 0; x < img.width; ++x) {
+            Rgb c = pattern((float(x) + 0.5f) / float(img.width), (float(y) + 0.5f) / float(img.height));
+            uint8_t* p = &img.rgba[(size_t(y) * size_t(img.width) + size_t(x)) * 4];
+            p[0] = uint8_t(std::clamp(c.r, 0.f, 1.f) * 255.f + 0.5f);
+            p[1] = uint8_t(std::clamp(c.g, 0.f, 1.f) * 255.f + 0.5f);
+            p[2] = uint8_t(std::clamp(c.b, 0.f, 1.f) * 255.f + 0.5f);
+            p[3] = 255;
+        }
+    return img;
+}
+
+}  // namespace
+
+std::string Texture::BodyTextureName(int index) { return "Body" + std::to_string(index); }
+
+const std::vector<std::string>& Texture::Names() {
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> n;
+        for (int i = 0; i < kBodyTextureCount; ++i) n.push_back(BodyTextureName(i));
+        for (auto& w : WorldTextures()) n.push_back(w.name);
+        return n;
+    }();
+    return names;
+}
+
+bool Texture::Exists(const std::string& name) {
+    const auto& n = Names();
+    return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+TextureImage Texture::Make(const std::string& name) {
+    for (int i = 0; i < kBodyTextureCount; ++i)
+        if (name == BodyTextureName(i)) return Render(BodyPatterns()[size_t(i)]);
+    for (auto& w : WorldTextures())
+        if (name == w.name) return Render(w.pattern);
+    return {};
+}
+
+}  // namespace engine
