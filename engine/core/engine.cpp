@@ -25,7 +25,7 @@ void Engine::Frame(float realDt) {
     time_.time += time_.deltaTime;
     time_.unscaledTime += realDt;
     ++time_.frameCount;
-    sequences_.SetNow(time_.time);
+    sequences_.BeginFrame(time_.time, time_.frameCount);
 
     RunStarts();
     sceneStarted_ = true;

@@ -52,8 +52,10 @@ bool ParseJson(const std::string& text, Value& out, std::string& error) {
         out = Convert(nlohmann::ordered_json::parse(text));
         return true;
     } catch (const nlohmann::json::parse_error& e) {
+        // The parser's text reads "[json.exception...] parse error at line L, column C: what".
         std::string what = e.what();
-        size_t cut = what.find("; ");
+        size_t column = what.find("column ");
+        size_t cut = column == std::string::npos ? std::string::npos : what.find(": ", column);
         error = Where(text, e.byte > 0 ? e.byte - 1 : 0) + ": " +
                 (cut == std::string::npos ? what : what.substr(cut + 2));
         return false;

@@ -44,17 +44,17 @@ public:
     // First pass: objects and their components, so that references can point anywhere.
     GameObject* Create(const Value& spec, GameObject* parent, const std::string& where) {
         if (!spec.IsObject()) return Fail(where, std::string("an object is {...}, found ") + spec.KindName());
-        for (auto& [key, v] : spec.members())
-            if (!kObjectKeys.count(key)) return Fail(where, "unknown key '" + key + "'");
         const Value* name = spec.Find("name");
         const Value* prefab = spec.Find("prefab");
-        if ((!name || !name->IsString()) && !prefab) return Fail(where, "an object needs a \"name\"");
+        if ((!name || !name->IsString()) && (!prefab || !prefab->IsString()))
+            return Fail(where, "an object needs a \"name\"");
         std::string label = name && name->IsString() ? name->AsString() : prefab->AsString();
         std::string path = parent ? parent->Path() + "/" + label : label;
+        for (auto& [key, v] : spec.members())
+            if (!kObjectKeys.count(key)) return Fail(path, "unknown key '" + key + "'");
 
         GameObject* object = nullptr;
         if (prefab) {
-            if (!prefab->IsString()) return Fail(path, "\"prefab\" is a prefab name");
             std::string err;
             object = PrefabLibrary::Instance().Build(engine_, prefab->AsString(), parent, err);
             if (!object) return Fail(path, err);

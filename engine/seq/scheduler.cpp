@@ -29,6 +29,7 @@ void WaitAwaiter::await_suspend(TimedSequence::Handle h) const noexcept {
     if (!entry) return;
     entry->leaf = h;
     entry->wakeTime = entry->scheduler->Now() + static_cast<double>(seconds);
+    entry->suspendedFrame = entry->scheduler->Frame();
 }
 
 SequenceScheduler::~SequenceScheduler() {
@@ -44,6 +45,7 @@ SequenceHandle SequenceScheduler::Start(TimedSequence sequence, ObjectId owner) 
     entry->leaf = entry->root;
     entry->owner = owner;
     entry->wakeTime = now_;
+    entry->suspendedFrame = frame_;
     if (!entry->root) return {};
     entry->root.promise().entry = entry.get();
     SequenceEntry* raw = entry.get();
@@ -81,7 +83,7 @@ void SequenceScheduler::ResumeDue(double now) {
     ++resumeDepth_;
     for (size_t i = 0; i < count; ++i) {
         SequenceEntry* e = entries_[i].get();
-        if (e->cancelled || e->done || e->wakeTime > now + kWakeTolerance) continue;
+        if (e->cancelled || e->done || e->wakeTime > now + kWakeTolerance || e->suspendedFrame >= frame_) continue;
         if (e->owner && !ObjectTable::Instance().Get(e->owner)) {
             e->cancelled = true;
             continue;

@@ -16,6 +16,7 @@ struct SequenceEntry {
     TimedSequence::Handle root;
     std::coroutine_handle<> leaf;  // the innermost sequence, resumed when the wait ends
     double wakeTime = 0;
+    uint64_t suspendedFrame = 0;  // a wait never ends in the frame it began in
     ObjectId owner;
     bool cancelled = false;
     bool done = false;
@@ -46,13 +47,19 @@ public:
     void Collect();
 
     double Now() const { return now_; }
-    void SetNow(double now) { now_ = now; }
+    uint64_t Frame() const { return frame_; }
+    // The engine tells the scheduler the game time and frame number at the start of a frame.
+    void BeginFrame(double now, uint64_t frame) {
+        now_ = now;
+        frame_ = frame;
+    }
     size_t RunningCount() const;
 
 private:
     std::vector<std::unique_ptr<SequenceEntry>> entries_;
     uint64_t nextId_ = 1;
     double now_ = 0;
+    uint64_t frame_ = 0;
     int resumeDepth_ = 0;
 };
 

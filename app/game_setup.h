@@ -1,0 +1,31 @@
+#pragma once
+// Turns an engine into this game: its components, scenes, prefabs, store and systems.
+#include <string>
+
+#include "app/headless/scenario_runner.h"
+
+namespace engine { class Engine; }
+
+namespace app {
+
+inline constexpr const char* kLaunchScene = "Launch";
+inline constexpr const char* kMenuScene = "Main Menu";
+
+struct GameSetup {
+    std::string assets;     // the assets folder
+    std::string storePath;  // the saved-progress store
+};
+
+enum class SetupResult { Ready, AlreadyRunning, Failed };
+
+// Registers every component class with the type registry. Idempotent.
+void RegisterAllComponents();
+// `message` says what went wrong (or what was repaired) in one line for the player.
+SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::string& message);
+// The runner's view of the store and of the game's test hooks.
+RunnerHooks MakeRunnerHooks(engine::Engine& engine);
+
+std::string DefaultStorePath();
+std::string DefaultAssetsDirectory(const char* argv0);
+
+}  // namespace app

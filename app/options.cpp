@@ -1,0 +1,97 @@
+#include "app/options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+namespace app {
+
+namespace {
+bool ToNumber(const char* text, double& out) {
+    char* end = nullptr;
+    out = std::strtod(text, &end);
+    return *text && end && *end == '\0';
+}
+}  // namespace
+
+const char* UsageText() {
+    return "usage: drift [options]\n"
+           "\n"
+           "Plays the game in a window, or without one for tests and scenario scripts.\n"
+           "\n"
+           "  --headless          run without a window, at fixed frame steps, as fast as possible\n"
+           "  --script FILE       play a scenario script; the exit status says whether it held\n"
+           "  --store PATH        the saved-progress store to use (created if missing)\n"
+           "  --temp-store        use a fresh store in a temporary folder, removed at exit\n"
+           "  --seed N            seed every random draw, so a run repeats exactly\n"
+           "  --frame-dt SECONDS  the fixed real frame time of a headless run (default 1/60)\n"
+           "  --scene \"NAME\"      start in this scene instead of the launch scene\n"
+           "  --screen W H        the device's screen size (headless default 1920 x 1080)\n"
+           "  --windowed          keep a window of the chosen size instead of going full screen\n"
+           "  --assets DIR        where the scenes, prefabs and tables are\n"
+           "  --trace             print scene loads and the platform log as they happen\n"
+           "  --list-components   print every component class with its fields and handlers\n"
+           "  --version           print the version\n"
+           "  --help              print this text\n"
+           "\n"
+           "Exit status: 0 when the script ran to its end and every expectation held; 1 when an\n"
+           "expectation or an action failed, or the game could not start; 2 for bad arguments or a\n"
+           "script that cannot be parsed.\n";
+}
+
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        std::string_view a = argv[i];
+        auto value = [&](const char*& v) {
+            if (i + 1 >= argc) {
+                error = std::string(a) + " needs a value";
+                return false;
+            }
+            v = argv[++i];
+            return true;
+        };
+        const char* v = nullptr;
+        double n = 0;
+        if (a == "--headless") out.headless = true;
+        else if (a == "--help" || a == "-h") out.help = true;
+        else if (a == "--version") out.version = true;
+        else if (a == "--list-components") out.listComponents = true;
+        else if (a == "--trace") out.trace = true;
+        else if (a == "--windowed") out.windowed = true;
+        else if (a == "--temp-store") out.tempStore = true;
+        else if (a == "--script") { if (!value(v)) return false; out.script = v; }
+        else if (a == "--store") { if (!value(v)) return false; out.store = v; }
+        else if (a == "--scene") { if (!value(v)) return false; out.scene = v; }
+        else if (a == "--assets") { if (!value(v)) return false; out.assets = v; }
+        else if (a == "--seed") {
+            if (!value(v)) return false;
+            char* end = nullptr;
+            unsigned long long seed = std::strtoull(v, &end, 10);
+            if (!*v || *end || *v == '-') { error = "--seed takes a whole number"; return false; }
+            out.seed = seed;
+        } else if (a == "--frame-dt") {
+            if (!value(v)) return false;
+            if (!ToNumber(v, n) || !(n > 0 && n <= 1)) { error = "--frame-dt takes seconds between 0 and 1"; return false; }
+            out.frameDt = static_cast<float>(n);
+        } else if (a == "--screen") {
+            double w = 0, h = 0;
+            if (i + 2 >= argc || !ToNumber(argv[i + 1], w) || !ToNumber(argv[i + 2], h) || w < 1 || h < 1 ||
+                w > 16384 || h > 16384 || w != static_cast<int>(w) || h != static_cast<int>(h)) {
+                error = "--screen takes a width and a height in pixels";
+                return false;
+            }
+            out.screenWidth = static_cast<int>(w);
+            out.screenHeight = static_cast<int>(h);
+            i += 2;
+        } else {
+            error = "unknown argument '" + std::string(a) + "'";
+            return false;
+        }
+    }
+    if (out.tempStore && !out.store.empty()) {
+        error = "--store and --temp-store exclude each other";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace app

@@ -1,0 +1,29 @@
+#pragma once
+// The command line of `drift`.
+#include <optional>
+#include <string>
+
+namespace app {
+
+struct Options {
+    bool headless = false;
+    bool help = false;
+    bool version = false;
+    bool listComponents = false;
+    bool trace = false;
+    bool windowed = false;
+    bool tempStore = false;
+    std::string script;
+    std::string store;
+    std::string scene;
+    std::string assets;
+    std::optional<unsigned long long> seed;
+    float frameDt = 1.f / 60.f;
+    std::optional<int> screenWidth, screenHeight;
+};
+
+// False with a message for arguments that make no sense.
+bool ParseOptions(int argc, char** argv, Options& out, std::string& error);
+const char* UsageText();
+
+}  // namespace app

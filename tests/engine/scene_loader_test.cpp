@@ -1,0 +1,96 @@
+// Scenes from data: objects, fields, references, bindings, tables, and refusal of broken files.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/data/assets.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/slider.h"
+#include "tests/support/probe.h"
+#include "tests/support/test_scene.h"
+
+namespace {
+
+using testing_support::BuildSceneFromText;
+using testing_support::Probe;
+using testing_support::SceneError;
+
+TEST(SceneLoader, BuildsObjectsFieldsReferencesAndBindings) {
+    engine::Engine engine;
+    BuildSceneFromText(engine, R"({"objects": [
+        {"name": "Menu", "tag": "GameController", "components": [{"type": "Probe", "label": "menu", "target": "Canvas/Panel"}]},
+        {"name": "Canvas", "children": [
+            {"name": "Panel", "active": false, "position": [1, 2, 3]},
+            {"name": "Go", "components": [{"type": "Button", "onClick": [
+                {"target": "Menu", "handler": "Add", "arg": 5},
+                {"target": "Menu", "handler": "Pick", "arg": {"object": "Canvas/Panel"}}]}]},
+            {"name": "Amount", "components": [{"type": "Slider", "maxValue": 10,
+                "onValueChanged": {"target": "Menu", "handler": "Add"}}]}]}]})");
+    engine::GameObject* menu = engine.FindPath("Menu");
+    ASSERT_NE(menu, nullptr);
+    auto* probe = menu->GetComponent<Probe>();
+    EXPECT_EQ(menu->tag(), "GameController");
+    EXPECT_EQ(probe->label, "menu");
+    engine::GameObject* panel = engine.FindPath("Canvas/Panel");
+    EXPECT_EQ(probe->target.Get(), panel);
+    EXPECT_FALSE(panel->activeSelf());
+    EXPECT_EQ(panel->position(), (engine::Vec3{1, 2, 3}));
+
+    probe->target = nullptr;
+    EXPECT_TRUE(engine.FindPath("Canvas/Go")->GetComponent<engine::Button>()->Click());
+    EXPECT_EQ(probe->count, 5);
+    EXPECT_EQ(probe->target.Get(), panel);
+    // A binding without an argument passes the control's value; a value set from code counts.
+    auto* slider = engine.FindPath("Canvas/Amount")->GetComponent<engine::Slider>();
+    slider->SetValue(3.7f);
+    EXPECT_EQ(probe->count, 8);
+    slider->SetValue(3.7f);  // no change, no call
+    EXPECT_EQ(probe->count, 8);
+}
+
+TEST(SceneLoader, FillsAListFromATableColumn) {
+    engine::Engine engine;
+    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    BuildSceneFromText(engine, R"({"objects": [{"name": "M", "components": [
+        {"type": "Dropdown", "options": {"table": "cars", "column": "name"}}]}]})");
+    std::string error;
+    const engine::Value* cars = engine::LoadTable("cars", error);
+    ASSERT_NE(cars, nullptr) << error;
+    auto* list = engine.FindPath("M")->GetComponent<engine::Dropdown>();
+    ASSERT_EQ(list->options.size(), cars->items().size());
+    EXPECT_EQ(list->options[0], "Zerar");
+}
+
+TEST(SceneLoader, RefusesBrokenScenesNamingFileObjectAndField) {
+    struct Case {
+        const char* json;
+        const char* message;
+    } cases[] = {
+        {R"({"objects": [ {"name": "A",} ]})", "test.json: line 1, column 28: syntax error while parsing object key - unexpected '}'; expected string literal"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Nope"}]}]})",
+         "test.json: object 'A': unknown component 'Nope'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "lable": "x"}]}]})",
+         "test.json: object 'A': component Probe: unknown field 'lable'"},
+        {R"({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Probe", "label": 3}]}]}]})",
+         "test.json: object 'A/B': component Probe, field 'label': expected a string, found an integer"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "target": "Missing/Path"}]}]})",
+         "test.json: object 'A': component Probe, field 'target': no object at path 'Missing/Path'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Button", "onClick": {"target": "A", "handler": "Fly"}}]}]})",
+         "test.json: object 'A': component Button, field 'onClick': unknown handler 'Fly' on 'A'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe"}, {"type": "Button",
+            "onClick": {"target": "A", "handler": "Add", "arg": "many"}}]}]})",
+         "test.json: object 'A': component Button, field 'onClick': handler Probe.Add takes integer, not \"many\""},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 3}]}]})",
+         "test.json: object 'A': component Probe: field 'count' is run-time state and cannot be set"},
+        {R"({"objects": [{"name": "A", "colour": "red"}]})", "test.json: object 'A': unknown key 'colour'"},
+        {R"({"things": []})", "test.json: unknown key 'things'"},
+    };
+    for (auto& c : cases) {
+        engine::Engine engine;
+        EXPECT_EQ(SceneError(engine, c.json), c.message) << c.json;
+        engine.Frame(1 / 60.f);
+        EXPECT_TRUE(engine.Roots().empty()) << "a refused scene leaves nothing behind";
+    }
+}
+
+}  // namespace

@@ -1,0 +1,70 @@
+// Controls: values set from code behave as a player's change does.
+#include <gtest/gtest.h>
+
+#include "engine/core/engine.h"
+#include "engine/ui/button.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "tests/support/probe.h"
+
+namespace {
+
+using testing_support::Probe;
+
+struct WidgetTest : ::testing::Test {
+    engine::Engine engine;
+    engine::GameObject* target = engine.CreateObject("Target");
+    Probe* probe = target->AddComponent<Probe>();
+    engine::GameObject* control = engine.CreateObject("Control");
+    void Bind(engine::Event& e, const char* handler) { e.bindings.push_back({target, "Target", handler, false, {}}); }
+};
+
+TEST_F(WidgetTest, ChangeHandlersRunOnlyWhenTheValueChanges) {
+    auto* slider = control->AddComponent<engine::Slider>();
+    slider->maxValue = 10;
+    slider->wholeNumbers = true;
+    Bind(slider->onValueChanged, "Add");
+    slider->SetValue(2.6f);  // snaps to 3
+    slider->SetValue(3.f);
+    slider->SetValue(40.f);  // clamped to 10
+    EXPECT_EQ(slider->value, 10.f);
+    EXPECT_EQ(probe->count, 13);
+
+    auto* list = control->AddComponent<engine::Dropdown>();
+    list->options = {"a", "b", "c"};
+    Bind(list->onValueChanged, "Add");
+    list->SetValue(2);
+    list->SetValue(7);  // clamped to the last entry: no change
+    EXPECT_EQ(probe->count, 15);
+
+    auto* toggle = control->AddComponent<engine::Toggle>();
+    Bind(toggle->onValueChanged, "Bump");
+    toggle->SetIsOn(true);
+    toggle->SetIsOn(true);
+    EXPECT_EQ(probe->count, 16);
+}
+
+TEST_F(WidgetTest, InputFieldCutsAtCharactersNotBytes) {
+    auto* field = control->AddComponent<engine::InputField>();
+    field->characterLimit = 3;
+    Bind(field->onValueChanged, "Named");
+    field->SetText("\xef\xba\x8d\xef\xba\x8e\xef\xba\x8f\xef\xba\x90");  // four Persian letters
+    EXPECT_EQ(field->text, "\xef\xba\x8d\xef\xba\x8e\xef\xba\x8f");
+    EXPECT_EQ(probe->label, field->text);
+}
+
+TEST_F(WidgetTest, HiddenOrDisabledButtonsDoNothing) {
+    auto* button = control->AddComponent<engine::Button>();
+    Bind(button->onClick, "Bump");
+    EXPECT_TRUE(button->Click());
+    button->interactable = false;
+    EXPECT_FALSE(button->Click());
+    button->interactable = true;
+    control->SetActive(false);
+    EXPECT_FALSE(button->Click());
+    EXPECT_EQ(probe->count, 1);
+}
+
+}  // namespace

@@ -1,0 +1,42 @@
+#include "tests/support/test_scene.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cmath>
+#include <filesystem>
+
+#include "engine/data/json.h"
+#include "engine/data/scene_loader.h"
+
+namespace testing_support {
+
+std::string SceneError(engine::Engine& engine, const std::string& json) {
+    engine::Value doc;
+    std::string error;
+    if (!engine::ParseJson(json, doc, error)) return "test.json: " + error;
+    if (!engine::BuildScene(engine, doc, "test.json", error)) return error;
+    return "";
+}
+
+void BuildSceneFromText(engine::Engine& engine, const std::string& json) {
+    std::string error = SceneError(engine, json);
+    ASSERT_EQ(error, "");
+}
+
+void RunFor(engine::Engine& engine, float seconds, float frameDt) {
+    long frames = std::lround(seconds / frameDt);
+    for (long i = 0; i < frames; ++i) engine.Frame(frameDt);
+}
+
+TempDir::TempDir() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "drift-test-XXXXXX").string();
+    if (mkdtemp(pattern.data())) path = pattern;
+}
+
+TempDir::~TempDir() {
+    std::error_code ec;
+    if (!path.empty()) std::filesystem::remove_all(path, ec);
+}
+
+}  // namespace testing_support
