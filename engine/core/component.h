@@ -14,13 +14,18 @@ namespace engine {
 class Component;
 
 // What a trigger or collision callback is told about the other side.
+// One arrival of a moving body is one event, however many colliders it has; CompareTag
+// matches the collider's object or the body's (a car's "Body" part or its "Player" root).
 struct Collision {
     GameObject* gameObject = nullptr;  // the object that carries the other collider
     Component* collider = nullptr;     // the other collider itself
+    GameObject* body = nullptr;        // the object of the rigid body it moves with, else gameObject
     Vec3 point;                        // a contact point, for solid collisions
     float relativeSpeed = 0;           // closing speed along the contact normal, m/s
     const std::string& tag() const { return gameObject->tag(); }
-    bool CompareTag(std::string_view t) const { return gameObject && gameObject->CompareTag(t); }
+    bool CompareTag(std::string_view t) const {
+        return (gameObject && gameObject->CompareTag(t)) || (body && body->CompareTag(t));
+    }
 };
 
 class Component : public Object {
