@@ -1,0 +1,282 @@
+#include "engine/store/key_value_store.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
+#include "engine/store/store_files.h"
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr auto kRetryInterval = std::chrono::seconds(1);
+constexpr const char* kPrefix = "saved progress: ";
+
+}  // namespace
+
+KeyValueStore::KeyValueStore() = default;
+
+KeyValueStore::~KeyValueStore() { Close(); }
+
+KeyValueStore::OpenStatus KeyValueStore::Open(std::string path) {
+    Close();
+    path_ = std::move(path);
+    values_.clear();
+    pending_.clear();
+    failing_ = false;
+    OpenStatus status;
+    std::string why;
+    if (Attach(status, why) == StoreFault::None) {
+        if (!status.message.empty()) Report(status.message);
+        return status;
+    }
+    if (status.result == OpenResult::AlreadyRunning) {
+        state_ = State::Memory;
+    } else {
+        status = LoadReadOnly(why);
+        failing_ = true;  // so that the first successful save says that saving works again
+    }
+    Report(status.message);
+    return status;
+}
+
+StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
+    std::error_code ec;
+    fs::path folder = fs::path(path_).parent_path();
+    if (!folder.empty() && !fs::is_directory(folder, ec)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            why = "cannot make the folder " + folder.string() + ": " + ec.message();
+            return StoreFault::Unavailable;
+        }
+    }
+    switch (lock_.Acquire(path_, why)) {
+        case StoreLock::Result::Held: break;
+        case StoreLock::Result::Busy:
+            status.result = OpenResult::AlreadyRunning;
+            status.message = kPrefix + std::string("the game is already running (") + path_ +
+                             " is in use by another process)";
+            return StoreFault::Unavailable;
+        case StoreLock::Result::Failed: return StoreFault::Unavailable;
+    }
+
+    auto moveAside = [&](const char* reason, AsideParts parts, const std::string& what) {
+        std::string moveWhy;
+        std::string aside = MoveAside(path_, reason, parts, moveWhy);
+        if (aside.empty()) {
+            why = what + ", and it cannot be moved aside: " + moveWhy;
+            return false;
+        }
+        status.result = OpenResult::Replaced;
+        status.message = kPrefix + what + "; kept it as " + fs::path(aside).filename().string() +
+                         (parts == AsideParts::Whole ? " and began a new store"
+                                                     : " and went on with the progress saved before it");
+        return true;
+    };
+
+    bool exists = fs::exists(path_, ec);
+    if (exists && fs::file_size(path_, ec) == 0 && !ec) {
+        if (!moveAside("empty", AsideParts::Whole, path_ + " was an empty file, not a saved-progress store"))
+            return StoreFault::Unavailable;
+        exists = false;
+    }
+    if (exists && !WalHeaderSound(WalPath(path_)) &&
+        !moveAside("corrupt", AsideParts::LogOnly, "the write-ahead log of " + path_ + " was damaged"))
+        return StoreFault::Unavailable;
+    if (exists) {
+        StoreFault fault = db_.Open(path_, false, why);
+        if (fault == StoreFault::Unavailable) return fault;
+        if (fault != StoreFault::None) {
+            const char* reason = fault == StoreFault::Foreign ? "foreign" : "corrupt";
+            if (!moveAside(reason, AsideParts::Whole, path_ + " was not a saved-progress store (" + why + ")"))
+                return StoreFault::Unavailable;
+            exists = false;
+        }
+    }
+    if (!exists) {
+        if (!StoreDatabase::Create(path_, why)) return StoreFault::Unavailable;
+        if (StoreFault fault = db_.Open(path_, false, why); fault != StoreFault::None) return fault;
+    }
+    if (!db_.Load([&](std::string key, StoreValue value) { values_.try_emplace(std::move(key), std::move(value)); },
+                  why)) {
+        db_.Close();
+        return StoreFault::Unavailable;
+    }
+    // A new file holds none of what memory holds (from an earlier read-only load, or from
+    // writes made while the folder could not be written).
+    if (!exists)
+        for (auto& entry : values_) pending_.insert(entry.first);
+    state_ = State::Saving;
+    return StoreFault::None;
+}
+
+KeyValueStore::OpenStatus KeyValueStore::LoadReadOnly(const std::string& why) {
+    OpenStatus status;
+    status.result = OpenResult::NotSaving;
+    std::error_code ec;
+    std::string readWhy;
+    bool loaded = !fs::exists(path_, ec);
+    if (!loaded && db_.Open(path_, true, readWhy) == StoreFault::None)
+        loaded = db_.Load([&](std::string key, StoreValue value) { values_.try_emplace(std::move(key), std::move(value)); },
+                          readWhy);
+    db_.Close();
+    if (loaded) {
+        state_ = State::Detached;
+        lastAttach_ = std::chrono::steady_clock::now();
+        status.message = kPrefix + std::string("cannot save to ") + path_ + " (" + why +
+                         "); progress is kept in memory and saved once that is possible";
+    } else {
+        state_ = State::Sealed;
+        values_.clear();
+        status.message = kPrefix + std::string("cannot use ") + path_ + " (" + why +
+                         (readWhy.empty() || readWhy == why ? "" : "; " + readWhy) +
+                         "); this run starts from an empty store and saves nothing, so the file stays as it was";
+    }
+    return status;
+}
+
+void KeyValueStore::Close() {
+    batchDepth_ = 0;
+    if (state_ == State::Saving || state_ == State::Detached) Flush();
+    if (!pending_.empty())
+        Report(kPrefix + std::to_string(pending_.size()) + " changes could not be saved to " + path_);
+    pending_.clear();
+    db_.Close();
+    lock_.Release();
+    state_ = State::Memory;
+}
+
+const StoreValue* KeyValueStore::Find(std::string_view key) const {
+    auto it = values_.find(key);
+    return it == values_.end() ? nullptr : &it->second;
+}
+
+bool KeyValueStore::Contains(std::string_view key) const { return values_.find(key) != values_.end(); }
+
+int32_t KeyValueStore::ReadInt(std::string_view key) const {
+    const StoreValue* v = Find(key);
+    return v && v->kind == StoreKind::Int ? v->i : 0;
+}
+
+float KeyValueStore::ReadFloat(std::string_view key) const {
+    const StoreValue* v = Find(key);
+    return v && v->kind == StoreKind::Float ? v->f : 0.0f;
+}
+
+std::string KeyValueStore::ReadText(std::string_view key) const {
+    const StoreValue* v = Find(key);
+    return v && v->kind == StoreKind::Text ? v->text : std::string();
+}
+
+bool KeyValueStore::WriteInt(std::string_view key, int32_t value) { return Write(key, StoreValue::Int(value)); }
+bool KeyValueStore::WriteFloat(std::string_view key, float value) { return Write(key, StoreValue::Float(value)); }
+bool KeyValueStore::WriteText(std::string_view key, std::string_view value) {
+    return Write(key, StoreValue::Text(std::string(value)));
+}
+
+bool KeyValueStore::Write(std::string_view key, StoreValue value) {
+    ++writes_;
+    auto it = values_.find(key);
+    if (it == values_.end())
+        it = values_.emplace(std::string(key), std::move(value)).first;
+    else
+        it->second = std::move(value);
+    if (state_ == State::Memory || state_ == State::Sealed) return false;
+    if (state_ == State::Saving && pending_.empty() && batchDepth_ == 0) {
+        std::string why;
+        if (db_.Put(key, it->second, why) == StoreFault::None) {
+            ++commits_;
+            return true;
+        }
+        pending_.emplace(key);
+        NoteFailure(why);
+        return false;
+    }
+    pending_.emplace(key);
+    if (batchDepth_ > 0) return false;
+    if (state_ == State::Detached && std::chrono::steady_clock::now() - lastAttach_ < kRetryInterval) return false;
+    return Flush();
+}
+
+void KeyValueStore::BeginBatch() { ++batchDepth_; }
+
+bool KeyValueStore::CommitBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0) return false;
+    return Flush();
+}
+
+bool KeyValueStore::Flush() {
+    if (state_ == State::Detached && !Reconnect()) return false;
+    if (state_ != State::Saving || batchDepth_ > 0) return false;
+    if (pending_.empty()) return true;
+    std::string why;
+    StoreFault fault;
+    if (pending_.size() == 1) {
+        fault = db_.Put(*pending_.begin(), values_.find(*pending_.begin())->second, why);
+    } else {
+        fault = db_.Begin(why);
+        for (auto it = pending_.begin(); fault == StoreFault::None && it != pending_.end(); ++it)
+            fault = db_.Put(*it, values_.find(*it)->second, why);
+        if (fault == StoreFault::None) fault = db_.Commit(why);
+        if (fault != StoreFault::None) db_.Rollback();
+    }
+    if (fault != StoreFault::None) {
+        NoteFailure(why);
+        return false;
+    }
+    ++commits_;
+    size_t written = pending_.size();
+    pending_.clear();
+    if (failing_) {
+        failing_ = false;
+        Report(kPrefix + std::string("saving again; ") + std::to_string(written) + " kept changes written to " + path_);
+    }
+    return true;
+}
+
+bool KeyValueStore::Reconnect() {
+    lastAttach_ = std::chrono::steady_clock::now();
+    OpenStatus status;
+    std::string why;
+    if (Attach(status, why) != StoreFault::None) {
+        db_.Close();
+        return false;
+    }
+    if (!status.message.empty()) Report(status.message);
+    return true;
+}
+
+bool KeyValueStore::Checkpoint() {
+    if (state_ == State::Detached && !Reconnect()) return false;
+    bool flushed = Flush();
+    if (state_ != State::Saving) return false;
+    std::string why;
+    return db_.Checkpoint(why) && flushed;
+}
+
+std::vector<StoreEntry> KeyValueStore::Entries() const {
+    std::vector<StoreEntry> out;
+    out.reserve(values_.size());
+    for (auto& [key, value] : values_) out.push_back({key, value});
+    std::sort(out.begin(), out.end(), [](const StoreEntry& a, const StoreEntry& b) { return a.key < b.key; });
+    return out;
+}
+
+void KeyValueStore::NoteFailure(const std::string& why) {
+    if (failing_) return;
+    failing_ = true;
+    Report(kPrefix + std::string("cannot save to ") + path_ + " (" + why +
+           "); progress is kept in memory and saved once that is possible");
+}
+
+void KeyValueStore::Report(const std::string& line) const {
+    if (reporter_)
+        reporter_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
+}
+
+}  // namespace engine

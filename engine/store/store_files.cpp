@@ -1,0 +1,127 @@
+#include "engine/store/store_files.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <filesystem>
+
+namespace engine {
+
+namespace fs = std::filesystem;
+
+std::string WalPath(const std::string& store) { return store + "-wal"; }
+std::string ShmPath(const std::string& store) { return store + "-shm"; }
+
+bool RenameNoReplace(const std::string& from, const std::string& to) {
+    if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
+    if (errno != EINVAL && errno != ENOSYS) return false;
+    // File systems without RENAME_NOREPLACE: a hard link fails on a taken name just the same.
+    if (link(from.c_str(), to.c_str()) != 0) return false;
+    return unlink(from.c_str()) == 0;
+}
+
+void SyncDirectory(const std::string& directory) {
+    int fd = open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+namespace {
+
+bool Exists(const std::string& path) {
+    std::error_code ec;
+    return fs::symlink_status(path, ec).type() != fs::file_type::not_found;
+}
+
+std::string Stamp() {
+    std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y%m%d-%H%M%S", &local);
+    return text;
+}
+
+// The first "<store>.<reason>-<stamp>[-n]" whose store and log names are all free.
+std::string FreeAsideName(const std::string& store, const std::string& reason) {
+    std::string base = store + "." + reason + "-" + Stamp();
+    for (int n = 1;; ++n) {
+        std::string name = n == 1 ? base : base + "-" + std::to_string(n);
+        if (!Exists(name) && !Exists(WalPath(name)) && !Exists(ShmPath(name))) return name;
+    }
+}
+
+}  // namespace
+
+std::string MoveAside(const std::string& store, const std::string& reason, AsideParts parts, std::string& why) {
+    // Another name can appear between the check and the rename only if someone else writes
+    // here; the no-replace rename then fails and the next free name is tried.
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        std::string aside = FreeAsideName(store, reason);
+        bool taken = false;
+        for (auto [from, to] : {std::pair{WalPath(store), WalPath(aside)}, std::pair{ShmPath(store), ShmPath(aside)}}) {
+            if (!Exists(from)) continue;
+            if (RenameNoReplace(from, to)) continue;
+            if (errno == EEXIST) { taken = true; break; }
+            why = "cannot rename " + from + ": " + std::strerror(errno);
+            return "";
+        }
+        if (taken) continue;
+        if (parts == AsideParts::LogOnly) {
+            SyncDirectory(fs::path(store).parent_path().string());
+            return WalPath(aside);
+        }
+        if (RenameNoReplace(store, aside)) {
+            SyncDirectory(fs::path(store).parent_path().string());
+            return aside;
+        }
+        if (errno == EEXIST) continue;
+        why = "cannot rename " + store + ": " + std::strerror(errno);
+        return "";
+    }
+    why = "no free name to move " + store + " aside";
+    return "";
+}
+
+namespace {
+
+uint32_t BigEndian(const unsigned char* p) {
+    return uint32_t(p[0]) << 24 | uint32_t(p[1]) << 16 | uint32_t(p[2]) << 8 | uint32_t(p[3]);
+}
+uint32_t LittleEndian(const unsigned char* p) {
+    return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]);
+}
+
+}  // namespace
+
+bool WalHeaderSound(const std::string& walPath) {
+    std::error_code ec;
+    auto size = fs::file_size(walPath, ec);
+    if (ec || size == 0) return true;
+    std::array<unsigned char, 32> h{};
+    std::FILE* f = std::fopen(walPath.c_str(), "rb");
+    if (!f) return true;  // unreadable is SQLite's to report, not a sign of damage
+    size_t got = std::fread(h.data(), 1, h.size(), f);
+    std::fclose(f);
+    if (got < h.size()) return false;
+    uint32_t magic = BigEndian(&h[0]);
+    if ((magic & ~1u) != 0x377f0682u || BigEndian(&h[4]) != 3007000u) return false;
+    // The header checksum: SQLite's running sums over 32-bit words, in the byte order the
+    // magic's low bit names.
+    auto word = (magic & 1) ? BigEndian : LittleEndian;
+    uint32_t s1 = 0, s2 = 0;
+    for (size_t i = 0; i < 24; i += 8) {
+        s1 += word(&h[i]) + s2;
+        s2 += word(&h[i + 4]) + s1;
+    }
+    return s1 == BigEndian(&h[24]) && s2 == BigEndian(&h[28]);
+}
+
+}  // namespace engine

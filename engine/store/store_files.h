@@ -1,0 +1,31 @@
+#pragma once
+// File work around the store that SQLite does not do: the companion files' names, moving a
+// bad store aside without ever overwriting anything, and the sanity of a write-ahead log.
+#include <string>
+
+namespace engine {
+
+std::string WalPath(const std::string& store);
+std::string ShmPath(const std::string& store);
+
+// Renames without replacing an existing file. False with errno set (EEXIST when taken).
+bool RenameNoReplace(const std::string& from, const std::string& to);
+// Makes renames and creations in `directory` survive a power cut.
+void SyncDirectory(const std::string& directory);
+
+enum class AsideParts {
+    Whole,    // the store with its -wal and -shm
+    LogOnly,  // only the -wal and -shm
+};
+
+// Moves the parts of `store` to "<store>.<reason>-YYYYMMDD-HHMMSS" (its -wal and -shm to that
+// name plus "-wal" and "-shm", so that the set still opens as one database), adding "-2",
+// "-3"... when a name is taken. The logs move first: a store must never meet a log that is
+// not its own. Returns the new name of the store (of the log for LogOnly), or "" with `why`.
+std::string MoveAside(const std::string& store, const std::string& reason, AsideParts parts, std::string& why);
+
+// False when a non-empty write-ahead log does not start with a valid SQLite WAL header.
+// An empty or missing log is sound.
+bool WalHeaderSound(const std::string& walPath);
+
+}  // namespace engine
