@@ -10,6 +10,8 @@
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
 #include "engine/register_engine.h"
+#include "engine/store/store_system.h"
+#include "game/core/progress_store.h"
 #include "game/register_game.h"
 
 namespace app {
@@ -39,13 +41,40 @@ SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::strin
     content::AddBuiltContent(engine);
     engine.AddSceneSource(std::make_unique<engine::SceneFolder>(engine::Assets::Path("scenes")));
     engine.SetFallbackScene(kMenuScene);
-    (void)message;
-    (void)setup.storePath;
+
+    auto* store = engine.AddSystem(std::make_unique<engine::StoreSystem>(engine));
+    engine::KeyValueStore::OpenStatus status = store->Open(setup.storePath);
+    message = status.message;
+    if (status.result == engine::KeyValueStore::OpenResult::AlreadyRunning) return SetupResult::AlreadyRunning;
+    game::ProgressStore::Of(engine);
     return SetupResult::Ready;
 }
 
-RunnerHooks MakeRunnerHooks(engine::Engine&) {
+namespace {
+StoredValue ToStored(const engine::StoreValue& v) {
+    StoredValue out;
+    switch (v.kind) {
+        case engine::StoreKind::Int: out.kind = StoredValue::Kind::Int; out.i = v.i; break;
+        case engine::StoreKind::Float: out.kind = StoredValue::Kind::Float; out.f = v.f; break;
+        case engine::StoreKind::Text: out.kind = StoredValue::Kind::Text; out.text = v.text; break;
+    }
+    return out;
+}
+}  // namespace
+
+RunnerHooks MakeRunnerHooks(engine::Engine& engine) {
     RunnerHooks hooks;
+    engine::KeyValueStore* store = &game::ProgressStore::Of(engine).store();
+    hooks.readStore = [store](const std::string& key) -> std::optional<StoredValue> {
+        const engine::StoreValue* v = store->Find(key);
+        if (!v) return std::nullopt;
+        return ToStored(*v);
+    };
+    hooks.listStore = [store] {
+        std::vector<StoredEntry> out;
+        for (auto& e : store->Entries()) out.push_back({e.key, ToStored(e.value)});
+        return out;
+    };
     return hooks;
 }
 

@@ -1,0 +1,23 @@
+#pragma once
+// The base of the game's scene scripts: an engine component with the game's own helpers.
+#include <string>
+
+#include "engine/core/engine.h"
+#include "engine/core/reflection.h"
+#include "engine/seq/timed_sequence.h"
+
+namespace game {
+
+class ProgressStore;
+
+using engine::TimedSequence;
+using engine::Wait;
+
+class Script : public engine::Component {
+protected:
+    ProgressStore& Store() const;
+    void LoadScene(const std::string& name) const { engine().LoadScene(name); }
+    engine::Random& Random() const { return engine().random(); }
+};
+
+}  // namespace game

@@ -1,0 +1,20 @@
+#include "game/menus/start_scene_script.h"
+
+#include "game/core/progress_store.h"
+
+namespace game {
+
+void StartSceneScript::Start() { StartSequence(GotoNextScene()); }
+
+TimedSequence StartSceneScript::GotoNextScene() {
+    co_await Wait(TimeToNextScene);
+    Store().WriteText("Place", "Main Menu");
+    LoadScene("Loading");
+}
+
+void StartSceneScript::Describe(engine::Schema<StartSceneScript>& s) {
+    s.Doc("the splash scene: after its display time, goes to \"Main Menu\" through the loading screen");
+    s.Field("TimeToNextScene", &StartSceneScript::TimeToNextScene, "seconds of game time the splash stays up");
+}
+
+}  // namespace game
