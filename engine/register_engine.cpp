@@ -2,6 +2,10 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/reflection.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/mesh_collider.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/physics/sphere_collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
 #include "engine/render/light.h"
@@ -45,6 +49,10 @@ void RegisterEngineComponents() {
     types.Add<CameraFollow>("CameraFollow");
     types.Add<PostEffects>("PostEffects");
     types.Add<AudioSource>("AudioSource");
+    types.Add<BoxCollider>("BoxCollider");
+    types.Add<SphereCollider>("SphereCollider");
+    types.Add<MeshCollider>("MeshCollider");
+    types.Add<RigidBody>("RigidBody");
 }
 
 }  // namespace engine

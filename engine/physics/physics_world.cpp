@@ -1,0 +1,190 @@
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/physics/body_table.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/ray_caster.h"
+
+namespace engine {
+
+namespace {
+
+// Which broadphase pairs are worth a narrowphase: layers that meet, never two parts of one
+// body, never two triggers, and at least one side that moves.
+class PairFilter : public btOverlapFilterCallback {
+public:
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
+            !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
+            return false;
+        auto* a = static_cast<PhysicsBody::Part*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
+        auto* b = static_cast<PhysicsBody::Part*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        if (!a || !b) return true;
+        if (a->body == b->body) return false;
+        bool triggerA = a->trigger >= 0, triggerB = b->trigger >= 0;
+        if (triggerA && triggerB) return false;
+        if (a->body->isStatic() && b->body->isStatic()) return false;
+        if (!triggerA && !triggerB && !a->body->isDynamic() && !b->body->isDynamic()) return false;
+        return true;
+    }
+};
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    explicit Impl(Engine& e) : engine(e), table(world, contacts, layerMasks) {
+        std::fill(std::begin(layerMasks), std::end(layerMasks), layer::kAll & ~layer::Mask(layer::kSensor));
+        layerMasks[layer::kSensor] = layer::Mask(layer::kVehicle);
+        layerMasks[layer::kVehicle] |= layer::Mask(layer::kSensor);
+        world.setGravity(btVector3(0, -9.81f, 0));
+        world.setForceUpdateAllAabbs(false);
+        world.getPairCache()->setOverlapFilterCallback(&filter);
+    }
+    ~Impl() { world.getPairCache()->setOverlapFilterCallback(nullptr); }
+
+    void CollectContacts();
+
+    Engine& engine;
+    btDefaultCollisionConfiguration config;
+    btCollisionDispatcher dispatcher{&config};
+    btDbvtBroadphase broadphase;
+    btSequentialImpulseConstraintSolver solver;
+    btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
+    PairFilter filter;
+    uint32_t layerMasks[layer::kCount];
+    ContactTracker contacts;
+    BodyTable table;
+};
+
+void PhysicsWorld::Impl::CollectContacts() {
+    contacts.BeginStep();
+    const int manifolds = dispatcher.getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        btPersistentManifold* m = dispatcher.getManifoldByIndexInternal(i);
+        const int points = m->getNumContacts();
+        if (points == 0) continue;
+        auto* pa = static_cast<PhysicsBody::Part*>(m->getBody0()->getUserPointer());
+        auto* pb = static_cast<PhysicsBody::Part*>(m->getBody1()->getUserPointer());
+        if (!pa || !pb) continue;
+        int deepest = 0;
+        for (int k = 1; k < points; ++k)
+            if (m->getContactPoint(k).getDistance() < m->getContactPoint(deepest).getDistance()) deepest = k;
+        const btManifoldPoint& pt = m->getContactPoint(deepest);
+        ContactTracker::Touch t;
+        t.a = pa->body->SideOf(*pa, pt.m_index0);
+        t.b = pb->body->SideOf(*pb, pt.m_index1);
+        t.trigger = pa->trigger >= 0 || pb->trigger >= 0;
+        t.distance = pt.getDistance();
+        t.point = FromBt(pt.getPositionWorldOnB());
+        if (!t.trigger) {
+            auto velocityAt = [&](const btCollisionObject* o) {
+                const btRigidBody* rb = btRigidBody::upcast(o);
+                return rb ? rb->getVelocityInLocalPoint(pt.getPositionWorldOnB() - rb->getCenterOfMassPosition())
+                          : btVector3(0, 0, 0);
+            };
+            t.relativeSpeed = std::fabs((velocityAt(m->getBody0()) - velocityAt(m->getBody1())).dot(pt.m_normalWorldOnB));
+        }
+        contacts.Add(std::move(t));
+    }
+    contacts.EndStep();
+}
+
+PhysicsWorld::PhysicsWorld(Engine& engine) : impl_(std::make_unique<Impl>(engine)) {}
+
+PhysicsWorld::~PhysicsWorld() = default;
+
+void PhysicsWorld::SetFixedTimeStep(float seconds) { fixedDt_ = std::clamp(seconds, 1.f / 1000.f, 0.1f); }
+
+void PhysicsWorld::SetGravity(Vec3 g) { impl_->world.setGravity(ToBt(g)); }
+
+Vec3 PhysicsWorld::gravity() const { return FromBt(impl_->world.getGravity()); }
+
+void PhysicsWorld::SetLayersCollide(int a, int b, bool collide) {
+    if (a < 0 || b < 0 || a >= layer::kCount || b >= layer::kCount) return;
+    auto set = [&](int x, int y) {
+        if (collide)
+            impl_->layerMasks[x] |= layer::Mask(y);
+        else
+            impl_->layerMasks[x] &= ~layer::Mask(y);
+    };
+    set(a, b);
+    set(b, a);
+    impl_->table.RebuildAll();
+}
+
+bool PhysicsWorld::LayersCollide(int a, int b) const {
+    if (a < 0 || b < 0 || a >= layer::kCount || b >= layer::kCount) return false;
+    return (impl_->layerMasks[a] & layer::Mask(b)) != 0;
+}
+
+bool PhysicsWorld::Raycast(Vec3 origin, Vec3 direction, float maxDistance, RaycastHit& hit,
+                           const RaycastQuery& query) const {
+    return CastRay(impl_->world, origin, direction, maxDistance, query, hit);
+}
+
+void PhysicsWorld::AddStepListener(Component& owner, FixedStepListener& listener) {
+    RemoveStepListener(listener);
+    listeners_.push_back({&owner, &listener});
+}
+
+void PhysicsWorld::RemoveStepListener(const FixedStepListener& listener) {
+    for (auto& l : listeners_)
+        if (l.listener == &listener) l.listener = nullptr;
+}
+
+void PhysicsWorld::SyncNow() { impl_->table.Sync(impl_->engine); }
+
+size_t PhysicsWorld::bodyCount() const { return impl_->table.bodies().size(); }
+
+size_t PhysicsWorld::touchingPairs() const { return impl_->contacts.activePairs(); }
+
+void PhysicsWorld::FixedPhase(Engine& engine, float scaledDt) {
+    impl_->table.Sync(engine);
+    std::erase_if(listeners_, [](const Listener& l) { return !l.listener || !l.owner; });
+
+    accumulator_ += scaledDt;
+    int steps = static_cast<int>(std::floor(accumulator_ / fixedDt_ + 1e-6));
+    accumulator_ -= steps * static_cast<double>(fixedDt_);
+    if (accumulator_ < 0) accumulator_ = 0;
+    if (steps > maxSteps_) {
+        steps = maxSteps_;
+        accumulator_ = 0;
+    }
+    if (steps > 0) {
+        const auto& bodies = impl_->table.bodies();
+        for (PhysicsBody* b : bodies) b->SyncFromObject(steps);
+        for (int k = 0; k < steps; ++k) {
+            for (PhysicsBody* b : bodies) b->PrepareStep(k, steps);
+            for (size_t i = 0; i < listeners_.size(); ++i) {
+                const Listener& l = listeners_[i];
+                Component* c = l.owner.Get();
+                if (l.listener && c && c->isActiveAndEnabled()) l.listener->FixedStep(fixedDt_);
+            }
+            impl_->world.stepSimulation(fixedDt_, 0, fixedDt_);
+            impl_->CollectContacts();
+            ++steps_;
+        }
+        for (PhysicsBody* b : bodies) b->WriteBack();
+    }
+    impl_->contacts.Deliver();
+}
+
+void PhysicsWorld::OnObjectRemoved(Engine&, GameObject& object) {
+    impl_->table.ObjectRemoved(object);
+    impl_->contacts.Deliver();
+}
+
+namespace physics {
+
+PhysicsWorld& Install(Engine& engine) {
+    if (PhysicsWorld* w = engine.GetSystem<PhysicsWorld>()) return *w;
+    return *engine.AddSystem(std::make_unique<PhysicsWorld>(engine));
+}
+
+PhysicsWorld* World(const Engine& engine) { return engine.GetSystem<PhysicsWorld>(); }
+
+}  // namespace physics
+
+}  // namespace engine
