@@ -86,6 +86,8 @@ int main(int argc, char** argv) {
 
     engine::Engine engine;
     engine.log().SetEcho(options.trace);
+    // A headless run opens no browser: the address is only logged.
+    if (options.headless) engine.urlOpener = [](const std::string&) { return true; };
     if (options.trace)
         engine.onSceneLoaded.push_back([](const std::string& name) { std::printf("[scene] %s\n", name.c_str()); });
     if (options.seed) engine.random().Seed(*options.seed);

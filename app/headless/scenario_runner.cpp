@@ -352,6 +352,35 @@ bool ScenarioRunner::Expect(engine::Engine& engine, const Command& c, std::strin
         found = field->show(*comp);
         return SameValue(found, a[1].text);
     }
+    if (c.kind == "value") {
+        engine::GameObject* o = engine.FindPath(a[0].text);
+        if (!o) {
+            found = "!there is no object " + Quote(a[0].text);
+            return false;
+        }
+        std::string wanted = a[1].text;
+        for (size_t i = 2; i < a.size(); ++i) wanted += " " + a[i].text;
+        if (auto* slider = o->GetComponent<engine::Slider>()) found = engine::ShowFloat(slider->value);
+        else if (auto* toggle = o->GetComponent<engine::Toggle>()) found = toggle->isOn ? "on" : "off";
+        else if (auto* list = o->GetComponent<engine::Dropdown>()) found = std::to_string(list->value);
+        else if (auto* field = o->GetComponent<engine::InputField>()) return (found = Quote(field->text)), field->text == wanted;
+        else if (auto* picker = o->GetComponent<engine::ColorPicker>()) {
+            engine::Color k = picker->color;
+            found = engine::ShowFloat(k.r) + " " + engine::ShowFloat(k.g) + " " + engine::ShowFloat(k.b);
+            std::vector<double> want;
+            for (size_t i = 1; i < a.size(); ++i) {
+                double n = 0;
+                ParseNumber(a[i].text, n);
+                want.push_back(n);
+            }
+            return want.size() == 3 && static_cast<float>(want[0]) == k.r && static_cast<float>(want[1]) == k.g &&
+                   static_cast<float>(want[2]) == k.b;
+        } else {
+            found = "!" + Quote(a[0].text) + " is not a control";
+            return false;
+        }
+        return SameValue(found, wanted);
+    }
     if (c.kind == "timescale") {
         double v;
         ParseNumber(a[0].text, v);

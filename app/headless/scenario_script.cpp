@@ -68,7 +68,7 @@ const std::map<std::string, std::map<std::string, Form>> kForms = {
     {"ad", {{"next", {1, 1}}}},
     {"expect",
      {{"scene", {1, 1}}, {"store", {3, 3}}, {"missing", {1, 1}}, {"active", {2, 2}}, {"text", {2, 2}},
-      {"field", {2, 2}}, {"timescale", {1, 1}}, {"screen", {2, 2}}, {"log", {1, 1}}}},
+      {"field", {2, 2}}, {"timescale", {1, 1}}, {"screen", {2, 2}}, {"log", {1, 1}}, {"value", {2, 4}}}},
     {"print", {{"store", {0, 0}}, {"scene", {0, 0}}, {"log", {0, 0}}}},
     {"screenshot", {{"", {1, 1}}}},
 };

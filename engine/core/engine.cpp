@@ -300,6 +300,7 @@ bool Engine::OpenURL(const std::string& url) {
         log_.Error("refused to open '" + url + "': only http and https addresses are opened");
         return false;
     }
+    log_.Write("Opening " + url);
     return urlOpener && urlOpener(url);
 }
 
