@@ -2,10 +2,11 @@
 
 #include <charconv>
 #include <cstdlib>
-#include <fstream>
 #include <map>
 #include <set>
 #include <sstream>
+
+#include "engine/core/platform.h"
 
 namespace app {
 
@@ -198,14 +199,8 @@ bool ParseScript(const std::string& text, const std::string& file, Script& out, 
 }
 
 bool LoadScript(const std::string& path, Script& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    return ParseScript(buffer.str(), path, out, error);
+    std::string text;
+    return engine::ReadTextFile(path, text, error) && ParseScript(text, path, out, error);
 }
 
 }  // namespace app

@@ -8,6 +8,8 @@ namespace engine {
 bool IsWebAddress(const std::string& url);
 // Starts the desktop's opener for the address as a program of its own (never through a shell).
 bool OpenUrlWithDesktop(const std::string& url);
+// The whole of a file; false with "PATH: cannot be read" in `error`.
+bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
 // The folder for the player's saved data ($XDG_DATA_HOME/drift, or ~/.local/share/drift).
 std::string UserDataDirectory();
 

@@ -1,8 +1,8 @@
 #include "engine/data/json.h"
 
-#include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
+
+#include "engine/core/platform.h"
 
 namespace engine {
 
@@ -63,14 +63,9 @@ bool ParseJson(const std::string& text, Value& out, std::string& error) {
 }
 
 bool LoadJsonFile(const std::string& path, Value& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
-        return false;
-    }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    if (!ParseJson(buffer.str(), out, error)) {
+    std::string text;
+    if (!ReadTextFile(path, text, error)) return false;
+    if (!ParseJson(text, out, error)) {
         error = path + ": " + error;
         return false;
     }
