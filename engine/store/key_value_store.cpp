@@ -15,6 +15,13 @@ namespace {
 constexpr auto kRetryInterval = std::chrono::seconds(1);
 constexpr const char* kPrefix = "saved progress: ";
 
+// SQLite's findings can run over several lines; the player gets one.
+std::string OneLine(std::string text) {
+    for (char& c : text)
+        if (c == '\n' || c == '\r' || c == '\t') c = ' ';
+    return text;
+}
+
 }  // namespace
 
 KeyValueStore::KeyValueStore() = default;
@@ -29,17 +36,16 @@ KeyValueStore::OpenStatus KeyValueStore::Open(std::string path) {
     failing_ = false;
     OpenStatus status;
     std::string why;
-    if (Attach(status, why) == StoreFault::None) {
-        if (!status.message.empty()) Report(status.message);
-        return status;
+    if (Attach(status, why) != StoreFault::None) {
+        if (status.result == OpenResult::AlreadyRunning) {
+            state_ = State::Memory;
+        } else {
+            status = LoadReadOnly(why);
+            failing_ = true;  // so that the first successful save says that saving works again
+        }
     }
-    if (status.result == OpenResult::AlreadyRunning) {
-        state_ = State::Memory;
-    } else {
-        status = LoadReadOnly(why);
-        failing_ = true;  // so that the first successful save says that saving works again
-    }
-    Report(status.message);
+    status.message = OneLine(std::move(status.message));
+    if (!status.message.empty()) Report(status.message);
     return status;
 }
 
@@ -63,15 +69,19 @@ StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
         case StoreLock::Result::Failed: return StoreFault::Unavailable;
     }
 
+    // A damaged log goes first, before SQLite reads (and rewrites) its index; if the store
+    // itself then proves bad too, it joins its log under the same name.
+    std::string aside;
     auto moveAside = [&](const char* reason, AsideParts parts, const std::string& what) {
+        if (aside.empty()) aside = AsideName(path_, reason);
         std::string moveWhy;
-        std::string aside = MoveAside(path_, reason, parts, moveWhy);
-        if (aside.empty()) {
+        if (!MoveAside(path_, aside, parts, moveWhy)) {
             why = what + ", and it cannot be moved aside: " + moveWhy;
             return false;
         }
         status.result = OpenResult::Replaced;
-        status.message = kPrefix + what + "; kept it as " + fs::path(aside).filename().string() +
+        status.message = kPrefix + what + "; kept it as " +
+                         fs::path(parts == AsideParts::Whole ? aside : WalPath(aside)).filename().string() +
                          (parts == AsideParts::Whole ? " and began a new store"
                                                      : " and went on with the progress saved before it");
         return true;
@@ -90,8 +100,8 @@ StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
         StoreFault fault = db_.Open(path_, false, why);
         if (fault == StoreFault::Unavailable) return fault;
         if (fault != StoreFault::None) {
-            const char* reason = fault == StoreFault::Foreign ? "foreign" : "corrupt";
-            if (!moveAside(reason, AsideParts::Whole, path_ + " was not a saved-progress store (" + why + ")"))
+            if (!moveAside(fault == StoreFault::Foreign ? "foreign" : "corrupt", AsideParts::Whole,
+                           path_ + " was not a saved-progress store (" + why + ")"))
                 return StoreFault::Unavailable;
             exists = false;
         }
@@ -131,8 +141,8 @@ KeyValueStore::OpenStatus KeyValueStore::LoadReadOnly(const std::string& why) {
     } else {
         state_ = State::Sealed;
         values_.clear();
-        status.message = kPrefix + std::string("cannot use ") + path_ + " (" + why +
-                         (readWhy.empty() || readWhy == why ? "" : "; " + readWhy) +
+        bool toldAlready = readWhy.empty() || why.find(readWhy) != std::string::npos;
+        status.message = kPrefix + std::string("cannot use ") + path_ + " (" + why + (toldAlready ? "" : "; " + readWhy) +
                          "); this run starts from an empty store and saves nothing, so the file stays as it was";
     }
     return status;
@@ -142,7 +152,8 @@ void KeyValueStore::Close() {
     batchDepth_ = 0;
     if (state_ == State::Saving || state_ == State::Detached) Flush();
     if (!pending_.empty())
-        Report(kPrefix + std::to_string(pending_.size()) + " changes could not be saved to " + path_);
+        Report(kPrefix + std::string("closing with ") + std::to_string(pending_.size()) +
+               (pending_.size() == 1 ? " change" : " changes") + " not saved to " + path_);
     pending_.clear();
     db_.Close();
     lock_.Release();
@@ -273,10 +284,11 @@ void KeyValueStore::NoteFailure(const std::string& why) {
 }
 
 void KeyValueStore::Report(const std::string& line) const {
+    std::string shown = OneLine(line);
     if (reporter_)
-        reporter_(line);
+        reporter_(shown);
     else
-        std::fprintf(stderr, "%s\n", line.c_str());
+        std::fprintf(stderr, "%s\n", shown.c_str());
 }
 
 }  // namespace engine

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <bit>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <filesystem>
@@ -64,6 +65,23 @@ int QueryText(sqlite3* db, const char* sql, std::string& out) {
 
 int Exec(sqlite3* db, const char* sql) { return sqlite3_exec(db, sql, nullptr, nullptr, nullptr); }
 
+// "file:" URI of a path that opens without locks or a log index: for reading a store in a
+// folder where SQLite cannot make its -shm file, which is only safe while no log exists.
+std::string ImmutableUri(const std::string& path) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string uri = "file:";
+    for (unsigned char c : path) {
+        if (std::isalnum(c) || c == '/' || c == '.' || c == '-' || c == '_' || c == '~') {
+            uri += static_cast<char>(c);
+        } else {
+            uri += '%';
+            uri += hex[c >> 4];
+            uri += hex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 }  // namespace
 
 StoreDatabase::~StoreDatabase() { Close(); }
@@ -106,17 +124,26 @@ bool StoreDatabase::Create(const std::string& path, std::string& why) {
 
 StoreFault StoreDatabase::Open(const std::string& path, bool readOnly, std::string& why) {
     Close();
-    int flags = readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE;
-    int rc = sqlite3_open_v2(path.c_str(), &db_, flags, nullptr);
+    std::error_code ec;
+    auto logSize = std::filesystem::file_size(WalPath(path), ec);
+    bool immutable = readOnly && (ec || logSize == 0);
+    int rc = immutable ? sqlite3_open_v2(ImmutableUri(path).c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr)
+                       : sqlite3_open_v2(path.c_str(), &db_, readOnly ? SQLITE_OPEN_READONLY : SQLITE_OPEN_READWRITE,
+                                         nullptr);
     if (rc != SQLITE_OK) {
         StoreFault fault = Fail(rc, why);
         Close();
         return fault;
     }
     sqlite3_extended_result_codes(db_, 1);
+    // SQLite quietly falls back to reading when the file cannot be opened for writing.
+    if (!readOnly && sqlite3_db_readonly(db_, "main") == 1) {
+        why = "the file cannot be written";
+        Close();
+        return StoreFault::Unavailable;
+    }
     StoreFault fault = Check(why);
     if (fault == StoreFault::None) {
-        std::error_code ec;
         auto size = std::filesystem::file_size(path, ec);
         std::string pageSize;
         if (!ec && QueryText(db_, "PRAGMA page_size", pageSize) == SQLITE_OK && !pageSize.empty() &&

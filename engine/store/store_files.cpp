@@ -49,8 +49,9 @@ std::string Stamp() {
     return text;
 }
 
-// The first "<store>.<reason>-<stamp>[-n]" whose store and log names are all free.
-std::string FreeAsideName(const std::string& store, const std::string& reason) {
+}  // namespace
+
+std::string AsideName(const std::string& store, const std::string& reason) {
     std::string base = store + "." + reason + "-" + Stamp();
     for (int n = 1;; ++n) {
         std::string name = n == 1 ? base : base + "-" + std::to_string(n);
@@ -58,36 +59,16 @@ std::string FreeAsideName(const std::string& store, const std::string& reason) {
     }
 }
 
-}  // namespace
-
-std::string MoveAside(const std::string& store, const std::string& reason, AsideParts parts, std::string& why) {
-    // Another name can appear between the check and the rename only if someone else writes
-    // here; the no-replace rename then fails and the next free name is tried.
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        std::string aside = FreeAsideName(store, reason);
-        bool taken = false;
-        for (auto [from, to] : {std::pair{WalPath(store), WalPath(aside)}, std::pair{ShmPath(store), ShmPath(aside)}}) {
-            if (!Exists(from)) continue;
-            if (RenameNoReplace(from, to)) continue;
-            if (errno == EEXIST) { taken = true; break; }
-            why = "cannot rename " + from + ": " + std::strerror(errno);
-            return "";
-        }
-        if (taken) continue;
-        if (parts == AsideParts::LogOnly) {
-            SyncDirectory(fs::path(store).parent_path().string());
-            return WalPath(aside);
-        }
-        if (RenameNoReplace(store, aside)) {
-            SyncDirectory(fs::path(store).parent_path().string());
-            return aside;
-        }
-        if (errno == EEXIST) continue;
-        why = "cannot rename " + store + ": " + std::strerror(errno);
-        return "";
-    }
-    why = "no free name to move " + store + " aside";
-    return "";
+bool MoveAside(const std::string& store, const std::string& aside, AsideParts parts, std::string& why) {
+    auto move = [&](const std::string& from, const std::string& to) {
+        if (!Exists(from) || RenameNoReplace(from, to)) return true;
+        why = "cannot rename " + from + ": " + std::strerror(errno);
+        return false;
+    };
+    bool moved = move(WalPath(store), WalPath(aside)) && move(ShmPath(store), ShmPath(aside)) &&
+                 (parts == AsideParts::LogOnly || move(store, aside));
+    SyncDirectory(fs::path(store).parent_path().string());
+    return moved;
 }
 
 namespace {

@@ -18,11 +18,13 @@ enum class AsideParts {
     LogOnly,  // only the -wal and -shm
 };
 
-// Moves the parts of `store` to "<store>.<reason>-YYYYMMDD-HHMMSS" (its -wal and -shm to that
-// name plus "-wal" and "-shm", so that the set still opens as one database), adding "-2",
-// "-3"... when a name is taken. The logs move first: a store must never meet a log that is
-// not its own. Returns the new name of the store (of the log for LogOnly), or "" with `why`.
-std::string MoveAside(const std::string& store, const std::string& reason, AsideParts parts, std::string& why);
+// "<store>.<reason>-YYYYMMDD-HHMMSS", with "-2", "-3"... added while that name, or that name
+// with "-wal" or "-shm", is taken.
+std::string AsideName(const std::string& store, const std::string& reason);
+// Moves the parts of `store` to `aside` (its -wal and -shm to `aside` plus "-wal" and "-shm",
+// so that the set still opens as one database), never replacing a file. The logs move first:
+// a store must never meet a log that is not its own. False with `why` set.
+bool MoveAside(const std::string& store, const std::string& aside, AsideParts parts, std::string& why);
 
 // False when a non-empty write-ahead log does not start with a valid SQLite WAL header.
 // An empty or missing log is sound.
