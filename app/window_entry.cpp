@@ -1,6 +1,28 @@
 #include "app/window_entry.h"
 
+#ifdef DRIFT_HAS_WINDOW
+#include "app/desktop/desktop.h"
+#endif
+
 namespace app {
+
+#ifdef DRIFT_HAS_WINDOW
+
+bool WindowAvailable(std::string& why) { return desktop::DisplayAvailable(why); }
+
+int RunInWindow(engine::Engine& engine, const Options& options, FrameScript* script) {
+    desktop::WindowOptions window;
+    window.windowed = options.windowed;
+    if (options.screenWidth) {
+        window.width = *options.screenWidth;
+        window.height = *options.screenHeight;
+    }
+    // A scripted run plays the same frames as it would headless.
+    if (script) window.fixedFrameDt = options.frameDt;
+    return desktop::RunWindow(engine, window, script);
+}
+
+#else
 
 bool WindowAvailable(std::string& why) {
     why = "this build has no window front-end; run with --headless";
@@ -8,5 +30,7 @@ bool WindowAvailable(std::string& why) {
 }
 
 int RunInWindow(engine::Engine&, const Options&, FrameScript*) { return 1; }
+
+#endif
 
 }  // namespace app
