@@ -93,10 +93,9 @@ int main(int argc, char** argv) {
     if (options.seed) engine.random().Seed(*options.seed);
     if (options.screenWidth) engine.SetResolution(*options.screenWidth, *options.screenHeight, true);
 
+    // What went wrong with the store has been said in the log (and on standard error).
     std::string message;
-    app::SetupResult result = app::SetUpGame(engine, setup, message);
-    if (!message.empty()) std::fprintf(stderr, "drift: %s\n", message.c_str());
-    if (result != app::SetupResult::Ready) return 1;
+    if (app::SetUpGame(engine, setup, message) != app::SetupResult::Ready) return 1;
     std::unique_ptr<app::ScenarioRunner> runner;
     if (!options.script.empty())
         runner = std::make_unique<app::ScenarioRunner>(std::move(script), app::MakeRunnerHooks(engine));
