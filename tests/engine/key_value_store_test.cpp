@@ -8,6 +8,7 @@
 #include <cmath>
 #include <filesystem>
 #include <limits>
+#include <memory>
 
 #include "tests/support/test_scene.h"
 
@@ -29,6 +30,16 @@ protected:
     void Reopen() {
         store.Close();
         ASSERT_EQ(store.Open(path).result, KeyValueStore::OpenResult::Opened);
+    }
+
+    // The store as a crash at this moment would leave it: a copy of its files, with the log
+    // or of the main file alone.
+    std::unique_ptr<KeyValueStore> CrashCopy(const std::string& name, bool withLog) {
+        fs::copy_file(path, dir.File(name));
+        if (withLog && fs::exists(path + "-wal")) fs::copy_file(path + "-wal", dir.File(name) + "-wal");
+        auto copy = std::make_unique<KeyValueStore>();
+        copy->Open(dir.File(name));
+        return copy;
     }
 
     TempDir dir;
@@ -143,44 +154,32 @@ TEST_F(KeyValueStoreTest, CountsEveryWriteCallAndEveryCommit) {
     EXPECT_EQ(store.writeCount(), 3u);
 }
 
-// A copy of the store's files as they are on disk now: what a crash at this moment would leave.
-void CopyStoreFiles(const std::string& from, const std::string& to, bool withLog) {
-    fs::copy_file(from, to);
-    if (withLog && fs::exists(from + "-wal")) fs::copy_file(from + "-wal", to + "-wal");
-}
-
 TEST_F(KeyValueStoreTest, ABatchIsSavedWholeOrNotAtAll) {
     store.WriteInt("before", 1);
     store.BeginBatch();
     EXPECT_FALSE(store.WriteInt("one", 1));
     EXPECT_FALSE(store.WriteText("two", "2"));
     EXPECT_EQ(store.ReadInt("one"), 1);  // memory sees it at once
-    CopyStoreFiles(path, dir.File("mid.db"), true);
+    auto mid = CrashCopy("mid.db", true);
     EXPECT_TRUE(store.CommitBatch());
-    CopyStoreFiles(path, dir.File("after.db"), true);
+    auto after = CrashCopy("after.db", true);
 
-    KeyValueStore mid, after;
-    mid.Open(dir.File("mid.db"));
-    after.Open(dir.File("after.db"));
-    EXPECT_EQ(mid.ReadInt("before"), 1);
-    EXPECT_FALSE(mid.Contains("one"));
-    EXPECT_FALSE(mid.Contains("two"));
-    EXPECT_EQ(after.ReadInt("one"), 1);
-    EXPECT_EQ(after.ReadText("two"), "2");
+    EXPECT_EQ(mid->ReadInt("before"), 1);
+    EXPECT_FALSE(mid->Contains("one"));
+    EXPECT_FALSE(mid->Contains("two"));
+    EXPECT_EQ(after->ReadInt("one"), 1);
+    EXPECT_EQ(after->ReadText("two"), "2");
 }
 
 TEST_F(KeyValueStoreTest, WritesLeaveTheFileAloneUntilACheckpoint) {
     // Enough writes to pass SQLite's usual automatic checkpoint, which would stall a frame.
     for (int i = 0; i < 1500; ++i) store.WriteInt("key" + std::to_string(i % 50), i);
-    CopyStoreFiles(path, dir.File("before.db"), false);
+    auto before = CrashCopy("before.db", false);
     EXPECT_TRUE(store.Checkpoint());
-    CopyStoreFiles(path, dir.File("after.db"), false);
+    auto after = CrashCopy("after.db", false);
 
-    KeyValueStore before, after;
-    before.Open(dir.File("before.db"));
-    after.Open(dir.File("after.db"));
-    EXPECT_FALSE(before.Contains("key0"));
-    EXPECT_EQ(after.ReadInt("key49"), 1499);
+    EXPECT_FALSE(before->Contains("key0"));
+    EXPECT_EQ(after->ReadInt("key49"), 1499);
 }
 
 TEST(KeyValueStoreMemory, AStoreNeverOpenedKeepsValuesInMemoryOnly) {

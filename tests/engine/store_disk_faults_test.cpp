@@ -14,9 +14,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <iterator>
 
 #include "engine/store/key_value_store.h"
+#include "tests/support/store_support.h"
 #include "tests/support/test_scene.h"
 
 namespace {
@@ -24,6 +24,7 @@ namespace {
 using engine::KeyValueStore;
 using Result = KeyValueStore::OpenResult;
 using testing_support::TempDir;
+using testing_support::WatchedStore;
 namespace fs = std::filesystem;
 
 constexpr int kSkipped = 77;
@@ -77,23 +78,20 @@ bool PrivateMounts(std::string& why) {
     return true;
 }
 
+// InChild, in mounts of the child's own; skipped where the system offers none.
+void InPrivateMounts(const std::function<void()>& body) {
+    InChild([&] {
+        std::string why;
+        if (!PrivateMounts(why)) GTEST_SKIP() << why;
+        body();
+    });
+}
+
 bool SetReadOnly(const std::string& folder, bool readOnly) {
     if (readOnly && mount(folder.c_str(), folder.c_str(), nullptr, MS_BIND, nullptr) != 0) return false;
     unsigned long flags = MS_REMOUNT | MS_BIND | (readOnly ? MS_RDONLY : 0);
     return mount(nullptr, folder.c_str(), nullptr, flags, nullptr) == 0;
 }
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-struct Messages {
-    std::vector<std::string> lines;
-    void Attach(KeyValueStore& store) {
-        store.SetReporter([this](const std::string& line) { lines.push_back(line); });
-    }
-};
 
 void ExpectSavedAfterRestart(const std::string& path, int money, const std::string& place) {
     KeyValueStore again;
@@ -109,9 +107,9 @@ TEST(StoreDiskFaults, OverTheFileSizeLimitValuesWaitInMemoryUntilTheyFit) {
     std::string path = dir.File("progress.db");
     InChild([&] {
         std::signal(SIGXFSZ, SIG_IGN);  // the write fails with EFBIG instead of killing us
-        Messages messages;
-        KeyValueStore store;
-        messages.Attach(store);
+        WatchedStore watched;
+        KeyValueStore& store = watched.store;
+        auto& messages = watched.messages;
         ASSERT_EQ(store.Open(path).result, Result::Opened);
         ASSERT_TRUE(store.WriteInt("Money", 1));
         rlimit unlimited{};
@@ -133,7 +131,7 @@ TEST(StoreDiskFaults, OverTheFileSizeLimitValuesWaitInMemoryUntilTheyFit) {
             EXPECT_EQ(store.ReadInt("Money"), money + 1);
             EXPECT_EQ(store.ReadText("Place"), place);
             EXPECT_EQ(store.pendingCount(), 2u);
-            EXPECT_EQ(messages.lines.size(), 1u + 2 * round) << "one message per outage, not per write";
+            EXPECT_EQ(messages.size(), 1u + 2 * round) << "one message per outage, not per write";
 
             ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &unlimited), 0);
             if (round == 0)
@@ -141,7 +139,7 @@ TEST(StoreDiskFaults, OverTheFileSizeLimitValuesWaitInMemoryUntilTheyFit) {
             else
                 EXPECT_TRUE(store.Checkpoint());
             EXPECT_EQ(store.pendingCount(), 0u);
-            EXPECT_EQ(messages.lines.size(), 2u + 2 * round) << "saving again is told too";
+            EXPECT_EQ(messages.size(), 2u + 2 * round) << "saving again is told too";
         }
         store.Close();
         ExpectSavedAfterRestart(path, 21, "Garage 1");
@@ -153,13 +151,11 @@ TEST(StoreDiskFaults, OnAFullDiskValuesWaitInMemoryUntilThereIsRoom) {
     std::string folder = dir.File("tiny");
     fs::create_directory(folder);
     std::string path = folder + "/progress.db";
-    InChild([&] {
-        std::string why;
-        if (!PrivateMounts(why)) GTEST_SKIP() << why;
+    InPrivateMounts([&] {
         ASSERT_EQ(mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k"), 0) << std::strerror(errno);
-        Messages messages;
-        KeyValueStore store;
-        messages.Attach(store);
+        WatchedStore watched;
+        KeyValueStore& store = watched.store;
+        auto& messages = watched.messages;
         ASSERT_EQ(store.Open(path).result, Result::Opened);
         ASSERT_TRUE(store.WriteInt("Money", 1));
 
@@ -173,8 +169,8 @@ TEST(StoreDiskFaults, OnAFullDiskValuesWaitInMemoryUntilThereIsRoom) {
         EXPECT_FALSE(store.WriteInt("Money", 2));
         EXPECT_FALSE(store.WriteText("Place", "Garage"));
         EXPECT_EQ(store.ReadInt("Money"), 2);
-        ASSERT_EQ(messages.lines.size(), 1u);
-        EXPECT_NE(messages.lines[0].find("full"), std::string::npos) << messages.lines[0];
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_NE(messages[0].find("full"), std::string::npos) << messages[0];
 
         fs::remove(filler);
         EXPECT_TRUE(store.WriteInt("Money", 3));
@@ -204,13 +200,11 @@ TEST(StoreDiskFaults, InAReadOnlyFolderTheGameRunsFromMemoryAndSavesOnceItCan) {
             ASSERT_EQ(fs::exists(path + "-wal") && fs::file_size(path + "-wal") > 0, before == Before::Crashed);
         }
         bool saved = before != Before::NeverRan;
-        InChild([&] {
-            std::string why;
-            if (!PrivateMounts(why)) GTEST_SKIP() << why;
+        InPrivateMounts([&] {
             ASSERT_TRUE(SetReadOnly(folder, true)) << std::strerror(errno);
-            Messages messages;
-            KeyValueStore store;
-            messages.Attach(store);
+            WatchedStore watched;
+            KeyValueStore& store = watched.store;
+            auto& messages = watched.messages;
             auto status = store.Open(path);
             EXPECT_EQ(status.result, Result::NotSaving);
             EXPECT_NE(status.message.find(path), std::string::npos) << status.message;
@@ -219,12 +213,12 @@ TEST(StoreDiskFaults, InAReadOnlyFolderTheGameRunsFromMemoryAndSavesOnceItCan) {
             EXPECT_FALSE(store.WriteInt("Money", 150));
             EXPECT_FALSE(store.Checkpoint());
             EXPECT_EQ(store.ReadInt("Money"), 150);
-            EXPECT_EQ(messages.lines.size(), 1u);
+            EXPECT_EQ(messages.size(), 1u);
 
             ASSERT_TRUE(SetReadOnly(folder, false)) << std::strerror(errno);
             EXPECT_TRUE(store.Checkpoint());
             EXPECT_EQ(store.pendingCount(), 0u);
-            EXPECT_EQ(messages.lines.size(), 2u);
+            EXPECT_EQ(messages.size(), 2u);
             store.Close();
             ExpectSavedAfterRestart(path, 150, saved ? "Main Menu" : "");
         });
@@ -238,20 +232,18 @@ TEST(StoreDiskFaults, ABadStoreThatCannotBeMovedAsideIsNeverWritten) {
     std::string path = folder + "/progress.db";
     std::string garbage(6000, '\x42');
     std::ofstream(path, std::ios::binary) << garbage;
-    InChild([&] {
-        std::string why;
-        if (!PrivateMounts(why)) GTEST_SKIP() << why;
+    InPrivateMounts([&] {
         ASSERT_TRUE(SetReadOnly(folder, true)) << std::strerror(errno);
-        Messages messages;
-        KeyValueStore store;
-        messages.Attach(store);
+        WatchedStore watched;
+        KeyValueStore& store = watched.store;
+        auto& messages = watched.messages;
         EXPECT_EQ(store.Open(path).result, Result::NotSaving);
         ASSERT_TRUE(SetReadOnly(folder, false));
         EXPECT_FALSE(store.WriteInt("Money", 5000));
         EXPECT_FALSE(store.Checkpoint());
         store.Close();
-        EXPECT_EQ(ReadFile(path), garbage);
-        EXPECT_EQ(messages.lines.size(), 1u);
+        EXPECT_EQ(testing_support::ReadBytes(path), garbage);
+        EXPECT_EQ(messages.size(), 1u);
     });
 }
 

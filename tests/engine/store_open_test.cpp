@@ -5,27 +5,20 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 #include "engine/store/key_value_store.h"
+#include "tests/support/store_support.h"
 #include "tests/support/test_scene.h"
 
 namespace {
 
 using engine::KeyValueStore;
 using Result = KeyValueStore::OpenResult;
+using testing_support::ReadBytes;
 using testing_support::TempDir;
+using testing_support::WatchedStore;
+using testing_support::WriteBytes;
 namespace fs = std::filesystem;
-
-std::string ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteFile(const std::string& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
-}
 
 // The files in `folder` whose names start with `prefix`, other than the store's own.
 std::vector<std::string> AsideFiles(const std::string& folder, const std::string& prefix) {
@@ -38,14 +31,6 @@ std::vector<std::string> AsideFiles(const std::string& folder, const std::string
     return out;
 }
 
-struct StoreWithMessages {
-    std::vector<std::string> messages;  // outlives the store, which may report as it closes
-    KeyValueStore store;
-    StoreWithMessages() {
-        store.SetReporter([this](const std::string& line) { messages.push_back(line); });
-    }
-};
-
 // A store holding Money = 1234, closed as a quitting game closes it.
 std::string SoundStoreBytes(const TempDir& dir) {
     std::string path = dir.File("sound.db");
@@ -54,7 +39,7 @@ std::string SoundStoreBytes(const TempDir& dir) {
         store.Open(path);
         store.WriteInt("Money", 1234);
     }
-    return ReadFile(path);
+    return ReadBytes(path);
 }
 
 struct BadFile {
@@ -69,9 +54,9 @@ TEST_P(StoreOpenBadFile, IsKeptByteForByteUnderANewNameAndAFreshStoreBegins) {
     TempDir dir;
     std::string path = dir.File("progress.db");
     std::string original = GetParam().bytes(dir);
-    WriteFile(path, original);
+    WriteBytes(path, original);
 
-    StoreWithMessages s;
+    WatchedStore s;
     auto status = s.store.Open(path);
     EXPECT_EQ(status.result, Result::Replaced);
     ASSERT_EQ(s.messages.size(), 1u);
@@ -82,12 +67,12 @@ TEST_P(StoreOpenBadFile, IsKeptByteForByteUnderANewNameAndAFreshStoreBegins) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(aside[0].starts_with(std::string("progress.db.") + GetParam().asideReason + "-")) << aside[0];
     EXPECT_NE(status.message.find(aside[0]), std::string::npos) << status.message;
-    EXPECT_EQ(ReadFile(dir.File(aside[0])), original);
+    EXPECT_EQ(ReadBytes(dir.File(aside[0])), original);
 
     EXPECT_TRUE(s.store.Entries().empty());
     EXPECT_TRUE(s.store.WriteInt("Money", 5000));
     s.store.Close();
-    StoreWithMessages again;
+    WatchedStore again;
     EXPECT_EQ(again.store.Open(path).result, Result::Opened);
     EXPECT_EQ(again.store.ReadInt("Money"), 5000);
     EXPECT_TRUE(again.messages.empty());
@@ -119,9 +104,9 @@ INSTANTIATE_TEST_SUITE_P(
                 },
                 "corrupt"},
         BadFile{"AnotherProgramsDatabase",
-                [](const TempDir&) { return ReadFile(DRIFT_FIXTURES_DIR "/store/other_program.sqlite"); }, "foreign"},
+                [](const TempDir&) { return ReadBytes(DRIFT_FIXTURES_DIR "/store/other_program.sqlite"); }, "foreign"},
         BadFile{"OurMarkButAnotherTable",
-                [](const TempDir&) { return ReadFile(DRIFT_FIXTURES_DIR "/store/wrong_schema.sqlite"); }, "foreign"}),
+                [](const TempDir&) { return ReadBytes(DRIFT_FIXTURES_DIR "/store/wrong_schema.sqlite"); }, "foreign"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(StoreOpen, ABadStoreMovesWithItsLogsAndNothingIsEverOverwritten) {
@@ -130,9 +115,9 @@ TEST(StoreOpen, ABadStoreMovesWithItsLogsAndNothingIsEverOverwritten) {
     std::vector<std::string> originals;
     for (int round = 0; round < 3; ++round) {
         originals.push_back(std::string(3000, static_cast<char>('a' + round)));
-        WriteFile(path, originals.back());
-        WriteFile(path + "-wal", "log " + std::to_string(round));
-        WriteFile(path + "-shm", "shm " + std::to_string(round));
+        WriteBytes(path, originals.back());
+        WriteBytes(path + "-wal", "log " + std::to_string(round));
+        WriteBytes(path + "-shm", "shm " + std::to_string(round));
         KeyValueStore store;
         store.SetReporter([](const std::string&) {});
         EXPECT_EQ(store.Open(path).result, Result::Replaced);
@@ -144,11 +129,11 @@ TEST(StoreOpen, ABadStoreMovesWithItsLogsAndNothingIsEverOverwritten) {
         if (!name.ends_with("-wal") && !name.ends_with("-shm")) stores.push_back(name);
     ASSERT_EQ(stores.size(), 3u);
     for (auto& name : stores) {
-        std::string bytes = ReadFile(dir.File(name));
+        std::string bytes = ReadBytes(dir.File(name));
         auto round = std::find(originals.begin(), originals.end(), bytes) - originals.begin();
         ASSERT_LT(round, 3) << name << " holds none of the originals";
-        EXPECT_EQ(ReadFile(dir.File(name + "-wal")), "log " + std::to_string(round));
-        EXPECT_EQ(ReadFile(dir.File(name + "-shm")), "shm " + std::to_string(round));
+        EXPECT_EQ(ReadBytes(dir.File(name + "-wal")), "log " + std::to_string(round));
+        EXPECT_EQ(ReadBytes(dir.File(name + "-shm")), "shm " + std::to_string(round));
     }
 }
 
@@ -161,9 +146,9 @@ TEST(StoreOpen, ADamagedLogIsSetAsideAndTheProgressBeforeItKept) {
         store.WriteInt("Money", 700);
     }
     std::string log = std::string(40, '\x11') + "not a log";
-    WriteFile(path + "-wal", log);
+    WriteBytes(path + "-wal", log);
 
-    StoreWithMessages s;
+    WatchedStore s;
     auto status = s.store.Open(path);
     EXPECT_EQ(status.result, Result::Replaced);
     EXPECT_EQ(s.messages.size(), 1u);
@@ -172,15 +157,15 @@ TEST(StoreOpen, ADamagedLogIsSetAsideAndTheProgressBeforeItKept) {
     ASSERT_EQ(aside.size(), 1u);
     EXPECT_TRUE(aside[0].ends_with("-wal"));
     EXPECT_NE(status.message.find(aside[0]), std::string::npos) << status.message;
-    EXPECT_EQ(ReadFile(dir.File(aside[0])), log);
+    EXPECT_EQ(ReadBytes(dir.File(aside[0])), log);
     EXPECT_TRUE(s.store.WriteInt("Money", 800));
 }
 
 TEST(StoreOpen, ALeftoverDraftOfACrashedFirstStartIsRedone) {
     TempDir dir;
     std::string path = dir.File("progress.db");
-    WriteFile(path + ".new", "half a store");
-    StoreWithMessages s;
+    WriteBytes(path + ".new", "half a store");
+    WatchedStore s;
     EXPECT_EQ(s.store.Open(path).result, Result::Opened);
     EXPECT_TRUE(s.store.WriteInt("Money", 1));
     EXPECT_TRUE(s.messages.empty());
@@ -190,7 +175,7 @@ TEST(StoreOpen, ALeftoverDraftOfACrashedFirstStartIsRedone) {
 TEST(StoreOpen, MakesTheMissingFolders) {
     TempDir dir;
     std::string path = dir.File("a/b/c/progress.db");
-    StoreWithMessages s;
+    WatchedStore s;
     EXPECT_EQ(s.store.Open(path).result, Result::Opened);
     EXPECT_TRUE(s.store.WriteInt("Money", 1));
     EXPECT_TRUE(fs::exists(path));
@@ -198,8 +183,8 @@ TEST(StoreOpen, MakesTheMissingFolders) {
 
 TEST(StoreOpen, AFolderThatCannotBeMadeLeavesTheGameRunningFromMemory) {
     TempDir dir;
-    WriteFile(dir.File("blocker"), "a file where the folder should be");
-    StoreWithMessages s;
+    WriteBytes(dir.File("blocker"), "a file where the folder should be");
+    WatchedStore s;
     auto status = s.store.Open(dir.File("blocker/progress.db"));
     EXPECT_EQ(status.result, Result::NotSaving);
     EXPECT_NE(status.message.find("blocker"), std::string::npos) << status.message;
@@ -213,11 +198,11 @@ TEST(StoreOpen, AFolderThatCannotBeMadeLeavesTheGameRunningFromMemory) {
 TEST(StoreOpen, ASecondGameOnTheSameStoreIsTurnedAwayAndTheFirstGoesOn) {
     TempDir dir;
     std::string path = dir.File("progress.db");
-    StoreWithMessages first;
+    WatchedStore first;
     ASSERT_EQ(first.store.Open(path).result, Result::Opened);
     first.store.WriteInt("Money", 100);
 
-    StoreWithMessages second;
+    WatchedStore second;
     auto status = second.store.Open(path);
     EXPECT_EQ(status.result, Result::AlreadyRunning);
     EXPECT_NE(status.message.find("already running"), std::string::npos) << status.message;
@@ -240,7 +225,7 @@ TEST(StoreOpen, ASecondGameOnTheSameStoreIsTurnedAwayAndTheFirstGoesOn) {
     EXPECT_TRUE(first.messages.empty());
     EXPECT_TRUE(AsideFiles(dir.path, "progress.db").empty());
 
-    StoreWithMessages third;
+    WatchedStore third;
     EXPECT_EQ(third.store.Open(path).result, Result::Opened);
     EXPECT_EQ(third.store.ReadInt("Money"), 200);
 }
