@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 
 #include "engine/store/store_files.h"
@@ -40,7 +41,9 @@ KeyValueStore::OpenStatus KeyValueStore::Open(std::string path) {
         if (status.result == OpenResult::AlreadyRunning) {
             state_ = State::Memory;
         } else {
+            std::string moved = status.message;  // a bad file may have gone aside before the failure
             status = LoadReadOnly(why);
+            if (!moved.empty()) status.message = moved + "; but " + status.message.substr(std::strlen(kPrefix));
             failing_ = true;  // so that the first successful save says that saving works again
         }
     }
@@ -72,7 +75,7 @@ StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
     // A damaged log goes first, before SQLite reads (and rewrites) its index; if the store
     // itself then proves bad too, it joins its log under the same name.
     std::string aside;
-    auto moveAside = [&](const char* reason, AsideParts parts, const std::string& what) {
+    auto moveAside = [&](const char* reason, AsideParts parts, const std::string& what, const char* then) {
         if (aside.empty()) aside = AsideName(path_, reason);
         std::string moveWhy;
         if (!MoveAside(path_, aside, parts, moveWhy)) {
@@ -81,30 +84,37 @@ StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
         }
         status.result = OpenResult::Replaced;
         status.message = kPrefix + what + "; kept it as " +
-                         fs::path(parts == AsideParts::Whole ? aside : WalPath(aside)).filename().string() +
-                         (parts == AsideParts::Whole ? " and began a new store"
-                                                     : " and went on with the progress saved before it");
+                         fs::path(parts == AsideParts::Whole ? aside : WalPath(aside)).filename().string() + " and " +
+                         then;
         return true;
     };
+    constexpr const char* kFresh = "began a new store";
 
     bool exists = fs::exists(path_, ec);
     if (exists && fs::file_size(path_, ec) == 0 && !ec) {
-        if (!moveAside("empty", AsideParts::Whole, path_ + " was an empty file, not a saved-progress store"))
+        if (!moveAside("empty", AsideParts::Whole, path_ + " was an empty file, not a saved-progress store", kFresh))
             return StoreFault::Unavailable;
         exists = false;
     }
+    bool logBeside = fs::exists(WalPath(path_), ec) || fs::exists(ShmPath(path_), ec);
     if (exists && !WalHeaderSound(WalPath(path_)) &&
-        !moveAside("corrupt", AsideParts::LogOnly, "the write-ahead log of " + path_ + " was damaged"))
+        !moveAside("corrupt", AsideParts::LogOnly, "the write-ahead log of " + path_ + " was damaged",
+                   "went on with the progress saved before it"))
         return StoreFault::Unavailable;
     if (exists) {
         StoreFault fault = db_.Open(path_, false, why);
         if (fault == StoreFault::Unavailable) return fault;
         if (fault != StoreFault::None) {
             if (!moveAside(fault == StoreFault::Foreign ? "foreign" : "corrupt", AsideParts::Whole,
-                           path_ + " was not a saved-progress store (" + why + ")"))
+                           path_ + " was not a saved-progress store (" + why + ")", kFresh))
                 return StoreFault::Unavailable;
             exists = false;
         }
+    } else if (logBeside &&
+               !moveAside("orphan", AsideParts::LogOnly, "a write-ahead log without its store was beside " + path_,
+                          kFresh)) {
+        // SQLite would replay another store's log into the new one.
+        return StoreFault::Unavailable;
     }
     if (!exists) {
         if (!StoreDatabase::Create(path_, why)) return StoreFault::Unavailable;
@@ -252,12 +262,11 @@ bool KeyValueStore::Reconnect() {
     lastAttach_ = std::chrono::steady_clock::now();
     OpenStatus status;
     std::string why;
-    if (Attach(status, why) != StoreFault::None) {
-        db_.Close();
-        return false;
-    }
-    if (!status.message.empty()) Report(status.message);
-    return true;
+    bool attached = Attach(status, why) == StoreFault::None;
+    // A store turned away as already running is retried quietly; a file moved aside is news.
+    if (status.result == OpenResult::Replaced) Report(status.message);
+    if (!attached) db_.Close();
+    return attached;
 }
 
 bool KeyValueStore::Checkpoint() {

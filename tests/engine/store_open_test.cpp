@@ -161,6 +161,33 @@ TEST(StoreOpen, ADamagedLogIsSetAsideAndTheProgressBeforeItKept) {
     EXPECT_TRUE(s.store.WriteInt("Money", 800));
 }
 
+TEST(StoreOpen, ALogWhoseStoreIsGoneIsSetAsideNotReplayedIntoANewStore) {
+    TempDir dir;
+    std::string path = dir.File("progress.db");
+    pid_t child = fork();
+    if (child == 0) {
+        static KeyValueStore crashing;  // never closed: the log stays, as after a crash
+        crashing.Open(path);
+        for (int i = 0; i < 20; ++i) crashing.WriteInt("Money" + std::to_string(i), i);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    fs::remove(path);
+    std::string log = ReadBytes(path + "-wal");
+    ASSERT_FALSE(log.empty());
+
+    WatchedStore s;
+    auto status = s.store.Open(path);
+    EXPECT_EQ(status.result, Result::Replaced);
+    EXPECT_EQ(s.messages.size(), 1u);
+    auto aside = AsideFiles(dir.path, "progress.db");
+    ASSERT_EQ(aside.size(), 2u);  // the log and its index
+    EXPECT_EQ(ReadBytes(dir.File(aside[1])), log) << aside[1];
+    EXPECT_TRUE(s.store.Entries().empty());
+    EXPECT_EQ(s.store.IntegrityCheck(), "ok");
+    EXPECT_TRUE(s.store.WriteInt("Money", 1));
+}
+
 TEST(StoreOpen, ALeftoverDraftOfACrashedFirstStartIsRedone) {
     TempDir dir;
     std::string path = dir.File("progress.db");
