@@ -1,0 +1,159 @@
+#include "app/desktop/canvas_pointer.h"
+
+#include <algorithm>
+
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+
+namespace desktop {
+
+namespace {
+
+engine::Rect RectOf(const engine::Component& c) {
+    auto* rt = c.GetComponent<engine::RectTransform>();
+    return rt ? rt->CanvasRect() : engine::Rect{};
+}
+
+engine::Component* Interactive(engine::GameObject& o) {
+    for (auto& c : o.components()) {
+        if (!c->enabled()) continue;
+        engine::Component* p = c.get();
+        if (dynamic_cast<engine::Button*>(p) || dynamic_cast<engine::Toggle*>(p) || dynamic_cast<engine::Slider*>(p) ||
+            dynamic_cast<engine::Dropdown*>(p) || dynamic_cast<engine::InputField*>(p) ||
+            dynamic_cast<engine::ColorPicker*>(p) || dynamic_cast<engine::TouchControl*>(p))
+            return p;
+    }
+    return nullptr;
+}
+
+bool Blocks(engine::GameObject& o) {
+    if (Interactive(o)) return true;
+    auto* image = o.GetComponent<engine::Image>();
+    return image && image->enabled();
+}
+
+}  // namespace
+
+engine::Component* CanvasPointer::Target(const engine::Engine& engine, float x, float y) {
+    std::vector<CanvasItem> items = Canvas::Items(engine);
+    for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        if (!it->rect.Contains(x, y) || !Blocks(*it->object)) continue;
+        for (engine::GameObject* o = it->object; o; o = o->parent())
+            if (engine::Component* c = Interactive(*o)) return c;
+        return nullptr;  // a panel: the press stops here
+    }
+    return nullptr;
+}
+
+engine::Rect CanvasPointer::ListEntry(const engine::Rect& box, int index) {
+    return {box.x, box.y + box.height * float(index + 1), box.width, box.height};
+}
+
+bool CanvasPointer::IsPressed(const engine::Component* c) const {
+    for (auto& [id, p] : presses_)
+        if (p.target.Get() == c) return true;
+    return false;
+}
+
+bool CanvasPointer::PickFromOpenList(float x, float y) {
+    engine::Dropdown* list = open_.Get();
+    if (!list) return false;
+    open_ = nullptr;
+    engine::Rect box = RectOf(*list);
+    for (int i = 0; i < int(list->options.size()); ++i)
+        if (ListEntry(box, i).Contains(x, y)) {
+            list->SetValue(i);
+            return true;
+        }
+    return box.Contains(x, y);  // a press on the box itself only closes the list
+}
+
+void CanvasPointer::Unfocus() {
+    if (engine::InputField* f = focused_.Get()) {
+        focused_ = nullptr;
+        f->EndEdit();
+    }
+}
+
+void CanvasPointer::Down(engine::Engine& engine, int pointer, float x, float y) {
+    if (PickFromOpenList(x, y)) return;
+    engine::Component* target = Target(engine, x, y);
+    if (focused_ && target != focused_.Get()) Unfocus();
+    if (!target) return;
+    if (auto* b = dynamic_cast<engine::Button*>(target); b && !b->interactable) return;
+    if (auto* list = dynamic_cast<engine::Dropdown*>(target)) {
+        open_ = list;
+        return;
+    }
+    if (auto* field = dynamic_cast<engine::InputField*>(target)) {
+        focused_ = field;
+        return;
+    }
+    Press press{target};
+    if (auto* picker = dynamic_cast<engine::ColorPicker*>(target))
+        press.onStrip = ColorWheel(RectOf(*picker)).strip.Contains(x, y);
+    if (auto* touch = dynamic_cast<engine::TouchControl*>(target)) touch->SetHeld(true);
+    presses_[pointer] = press;
+    Drag(presses_[pointer], x, y);
+}
+
+void CanvasPointer::Drag(Press& press, float x, float y) {
+    engine::Component* c = press.target.Get();
+    if (auto* slider = dynamic_cast<engine::Slider*>(c)) {
+        engine::Rect r = RectOf(*slider);
+        float t = r.width > 0 ? std::clamp((x - r.x) / r.width, 0.f, 1.f) : 0.f;
+        slider->SetValue(slider->minValue + t * (slider->maxValue - slider->minValue));
+    } else if (auto* picker = dynamic_cast<engine::ColorPicker*>(c)) {
+        Hsv now = ToHsv(picker->color);
+        auto hue = hues_.find(picker->Id().index);
+        if (hue != hues_.end() && now.s <= 0) now.h = hue->second;
+        Hsv next = ColorWheel(RectOf(*picker)).At(x, y, press.onStrip, now);
+        hues_[picker->Id().index] = next.h;
+        picker->SetColor(FromHsv(next, picker->color.a));
+    } else if (auto* touch = dynamic_cast<engine::TouchControl*>(c)) {
+        touch->SetHeld(RectOf(*touch).Contains(x, y));
+    }
+}
+
+void CanvasPointer::Move(engine::Engine&, int pointer, float x, float y) {
+    auto it = presses_.find(pointer);
+    if (it != presses_.end()) Drag(it->second, x, y);
+}
+
+void CanvasPointer::Up(engine::Engine&, int pointer, float x, float y) {
+    auto it = presses_.find(pointer);
+    if (it == presses_.end()) return;
+    engine::Component* c = it->second.target.Get();
+    presses_.erase(it);
+    if (!c) return;
+    bool inside = RectOf(*c).Contains(x, y);
+    if (auto* b = dynamic_cast<engine::Button*>(c); b && inside) b->Click();
+    if (auto* t = dynamic_cast<engine::Toggle*>(c); t && inside && t->isActiveAndEnabled()) t->SetIsOn(!t->isOn);
+    if (auto* touch = dynamic_cast<engine::TouchControl*>(c)) touch->SetHeld(false);
+}
+
+void CanvasPointer::ReleaseAll() {
+    for (auto& [id, p] : presses_)
+        if (auto* touch = dynamic_cast<engine::TouchControl*>(p.target.Get())) touch->SetHeld(false);
+    presses_.clear();
+    open_ = nullptr;
+}
+
+void CanvasPointer::Text(const std::string& utf8) {
+    engine::InputField* f = focused_.Get();
+    if (f && f->isActiveAndEnabled()) f->SetText(f->text + utf8);
+}
+
+void CanvasPointer::Backspace() {
+    engine::InputField* f = focused_.Get();
+    if (!f || !f->isActiveAndEnabled() || f->text.empty()) return;
+    std::string t = f->text;
+    size_t cut = t.size() - 1;
+    while (cut > 0 && (static_cast<unsigned char>(t[cut]) & 0xC0) == 0x80) --cut;
+    t.erase(cut);
+    f->SetText(t);
+}
+
+void CanvasPointer::Enter() { Unfocus(); }
+
+}  // namespace desktop

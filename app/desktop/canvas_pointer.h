@@ -1,0 +1,60 @@
+#pragma once
+// Presses, drags and typing on the canvas, turned into the widgets' own operations
+// (Button::Click, Toggle::SetIsOn, Slider::SetValue, ...), the same path a scenario's
+// `click` takes. Pointers are the mouse and each finger, by id; positions are canvas units.
+// The top-most widget under a pointer takes it; labels without a picture let it through to
+// the widget below, and a press on a widget's child picture goes to that widget.
+#include <map>
+#include <string>
+
+#include "app/desktop/canvas.h"
+#include "app/desktop/color_wheel.h"
+#include "engine/input/touch_control.h"
+#include "engine/ui/button.h"
+#include "engine/ui/color_picker.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+
+namespace desktop {
+
+class CanvasPointer {
+public:
+    static constexpr int kMouse = -1;
+
+    void Down(engine::Engine& engine, int pointer, float x, float y);
+    void Move(engine::Engine& engine, int pointer, float x, float y);
+    void Up(engine::Engine& engine, int pointer, float x, float y);
+    // Typing goes to the input field that was pressed last.
+    void Text(const std::string& utf8);
+    void Backspace();
+    void Enter();
+    // Every pointer lets go (the window lost focus, the scene changed).
+    void ReleaseAll();
+
+    // For drawing: what is pressed, focused or open now.
+    engine::InputField* focused() const { return focused_.Get(); }
+    engine::Dropdown* openList() const { return open_.Get(); }
+    bool IsPressed(const engine::Component* c) const;
+    // The open list's entry rectangles, under its box.
+    static engine::Rect ListEntry(const engine::Rect& box, int index);
+    // The widget a press at (x, y) goes to, or none.
+    static engine::Component* Target(const engine::Engine& engine, float x, float y);
+
+private:
+    struct Press {
+        engine::Ref<engine::Component> target;
+        bool onStrip = false;  // colour picker: the drag began on the hue strip
+    };
+    void Drag(Press& press, float x, float y);
+    void Unfocus();
+    bool PickFromOpenList(float x, float y);
+
+    std::map<int, Press> presses_;
+    engine::Ref<engine::InputField> focused_;
+    engine::Ref<engine::Dropdown> open_;
+    std::map<uint32_t, float> hues_;  // a picker's hue, kept while its colour is grey
+};
+
+}  // namespace desktop

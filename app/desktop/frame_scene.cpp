@@ -1,0 +1,116 @@
+#include "app/desktop/frame_scene.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/engine.h"
+#include "engine/render/camera.h"
+#include "engine/render/post_effects.h"
+#include "engine/render/projector.h"
+#include "engine/render/text_mesh.h"
+
+namespace desktop {
+
+using engine::Vec3;
+
+Mat4 FrameScene::WorldMatrix(const engine::GameObject& o) {
+    Mat4 local = Mat4::TRS(o.localPosition, o.localRotation, o.localScale);
+    return o.parent() ? WorldMatrix(*o.parent()) * local : local;
+}
+
+namespace {
+
+Vec3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
+
+Vec3 Flat(Vec3 v, Vec3 fallback) {
+    v.y = 0;
+    return v.Length() > 1e-4f ? v.Normalized() : fallback;
+}
+
+void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::MeshRenderer& r) {
+    ShapeDraw d;
+    Mat4 world = FrameScene::WorldMatrix(o);
+    d.model = world * Mat4::Scale(r.size);
+    d.mesh = r.mesh;
+    if (const engine::Material* m = r.sharedMaterial()) {
+        d.color = m->color;
+        d.emission = m->emission;
+        d.texture = m->mainTexture;
+        d.smoothness = m->smoothness;
+    }
+    d.castShadows = r.castShadows;
+    d.receiveShadows = r.receiveShadows;
+    d.centre = Column(d.model, 3);
+    float sx = Column(d.model, 0).Length(), sy = Column(d.model, 1).Length(), sz = Column(d.model, 2).Length();
+    d.radius = 0.5f * std::sqrt(sx * sx + sy * sy + sz * sz);
+    scene.shapes.push_back(std::move(d));
+}
+
+void AddGlow(FrameScene& scene, const engine::GameObject& o, const engine::Projector& p) {
+    if (!p.material) return;
+    GlowDraw g;
+    g.position = o.position();
+    g.forward = Flat(o.forward(), {0, 0, 1});
+    // A projector turned to face the ground keeps its heading in its up axis.
+    if (std::fabs(o.forward().y) > 0.9f) g.forward = Flat(o.up() * (o.forward().y < 0 ? 1.f : -1.f), {0, 0, 1});
+    g.right = engine::Cross({0, 1, 0}, g.forward);
+    g.color = p.color();
+    g.halfWidth = p.width * 0.5f;
+    g.halfLength = p.length * 0.5f;
+    g.range = p.range;
+    g.intensity = p.intensity;
+    scene.glows.push_back(g);
+}
+
+}  // namespace
+
+void FrameScene::Gather(const engine::Engine& engine) {
+    *this = FrameScene{};
+    bool haveSun = false, haveEffects = false;
+    for (const auto& owned : engine.objects()) {
+        const engine::GameObject& o = *owned;
+        if (o.isTemplate() || o.isBeingDestroyed() || !o.activeInHierarchy()) continue;
+        for (const auto& c : o.components()) {
+            if (!c->enabled()) continue;
+            if (auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
+                AddShape(*this, o, *r);
+            } else if (auto* t = dynamic_cast<const engine::TextMesh*>(c.get())) {
+                if (!t->text.empty())
+                    texts.push_back({WorldMatrix(o) * Mat4::Scale({t->characterSize, t->characterSize, 1}), t->text,
+                                     t->color});
+            } else if (auto* p = dynamic_cast<const engine::Projector*>(c.get())) {
+                AddGlow(*this, o, *p);
+            } else if (auto* l = dynamic_cast<const engine::Light*>(c.get())) {
+                if (haveSun || l->type != engine::LightType::Directional) continue;
+                haveSun = true;
+                sun.direction = o.forward().Normalized();
+                sun.rotation = o.rotation();
+                sun.color = l->color;
+                sun.intensity = l->intensity;
+                sun.shadows = l->shadows;
+                sun.shadowStrength = std::clamp(l->shadowStrength, 0.f, 1.f);
+            } else if (auto* cam = dynamic_cast<const engine::Camera*>(c.get())) {
+                if (eye.fromScene) continue;
+                eye.fromScene = true;
+                eye.position = o.position();
+                eye.rotation = o.rotation();
+                eye.fieldOfView = cam->fieldOfView;
+                eye.nearPlane = cam->nearClipPlane;
+                eye.farPlane = cam->farClipPlane;
+                eye.background = cam->backgroundColor;
+            } else if (auto* e = dynamic_cast<const engine::PostEffects*>(c.get())) {
+                if (haveEffects) continue;
+                haveEffects = true;
+                effects = {e->ambientOcclusion, e->ambientOcclusionIntensity, e->colorGrading,
+                           e->exposure,       e->saturation,                e->contrast};
+            }
+        }
+    }
+    if (!haveSun) {
+        // A scene without a light still shows its shapes, lit from above, without shadows.
+        sun.rotation = engine::Quat::Euler({50, -30, 0});
+        sun.direction = sun.rotation * Vec3{0, 0, 1};
+    }
+}
+
+}  // namespace desktop

@@ -1,0 +1,157 @@
+#pragma once
+// GLSL sources of the 3D passes. Lighting is done in linear light into a floating-point
+// target; scene colours (authored as on screen) are turned linear before they are set.
+namespace desktop::shaders {
+
+inline constexpr const char* kLitVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec3 aColor;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+uniform mat4 uLightViewProj;
+uniform mat3 uNormalMatrix;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec3 vColor;
+out vec4 vLight;
+void main() {
+    vec4 w = uModel * vec4(aPos, 1.0);
+    vWorld = w.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv;
+    vColor = aColor;
+    vLight = uLightViewProj * w;
+    gl_Position = uViewProj * w;
+}
+)";
+
+// Built in variants (see ShaderVariants): TEXTURE_MODE 0 none, 1 the mesh's coordinates,
+// 2 world coordinates; SHADOWS 0 none, 1 hard, 2 soft; GLOWS the number of underglow lights.
+// A software rasteriser runs both sides of every branch, so choices are made here instead.
+inline constexpr const char* kLitFragment = R"(
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec3 vColor;
+in vec4 vLight;
+uniform vec4 uColor;     // linear colour, alpha the opacity
+uniform vec3 uEmission;  // linear
+uniform float uSmoothness;
+uniform sampler2D uTexture;
+uniform vec3 uSunDirection;
+uniform vec3 uSunColor;
+uniform vec3 uSkyAmbient;
+uniform vec3 uGroundAmbient;
+uniform sampler2DShadow uShadowMap;
+uniform float uShadowStrength;
+uniform float uShadowTexel;
+uniform vec3 uGlowPosition[4];
+uniform vec3 uGlowRight[4];
+uniform vec3 uGlowForward[4];
+uniform vec3 uGlowColor[4];  // linear
+uniform vec4 uGlowShape[4];  // half width, half length, range, intensity
+uniform vec3 uEye;
+uniform vec3 uFogColor;
+uniform float uFogDensity;
+out vec4 outColor;
+
+float Lit(vec3 n) {
+#if SHADOWS == 0
+    return 1.0;
+#else
+    // Outside the map the border (depth 1) reads as lit.
+    vec3 p = vLight.xyz / vLight.w * 0.5 + 0.5;
+    float facing = max(dot(n, -uSunDirection), 0.0);
+    float ref = min(p.z - (0.0008 + 0.0025 * (1.0 - facing)), 1.0);
+#if SHADOWS == 1
+    return texture(uShadowMap, vec3(p.xy, ref));
+#else
+    // Four bilinear comparisons 1.5 texels apart: a 4 x 4 texel filter for the price of four.
+    vec2 t = vec2(uShadowTexel);
+    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-1.5, -0.5) * t, ref)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(0.5, -1.5) * t, ref)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(1.5, 0.5) * t, ref)) +
+                   texture(uShadowMap, vec3(p.xy + vec2(-0.5, 1.5) * t, ref)));
+#endif
+#endif
+}
+
+void main() {
+    vec3 n = normalize(vNormal);
+    vec3 base = uColor.rgb * vColor;
+#if TEXTURE_MODE == 1
+    base *= texture(uTexture, vUv).rgb;
+#elif TEXTURE_MODE == 2
+    vec3 a = abs(n);
+    float onTop = step(max(a.x, a.z), a.y);
+    float onSide = (1.0 - onTop) * step(a.z, a.x);
+    vec2 uv = mix(mix(vWorld.xy, vWorld.zy, onSide), vWorld.xz, onTop);
+    base *= texture(uTexture, uv * 0.25).rgb;
+#endif
+    float facing = max(dot(n, -uSunDirection), 0.0);
+    float light = mix(1.0 - uShadowStrength, 1.0, Lit(n));
+    vec3 ambient = mix(uGroundAmbient, uSkyAmbient, n.y * 0.5 + 0.5);
+    vec3 toEye = normalize(uEye - vWorld);
+    vec3 h = normalize(toEye - uSunDirection);
+    // Blinn highlight to the 32nd power by squaring, far cheaper than pow() in software.
+    float spec = max(dot(n, h), 0.0);
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    spec *= spec;
+    spec *= spec * uSmoothness * 0.5 * facing * light;
+    vec3 glow = vec3(0.0);
+#if GLOWS > 0
+    for (int i = 0; i < GLOWS; ++i) {
+        vec3 d = vWorld - uGlowPosition[i];
+        float below = -d.y;
+        vec2 q = vec2(dot(d, uGlowRight[i]) / uGlowShape[i].x, dot(d, uGlowForward[i]) / uGlowShape[i].y);
+        float reach = step(-0.05, below) * max(0.0, 1.0 - max(below, 0.0) / uGlowShape[i].z);
+        glow += uGlowColor[i] * (uGlowShape[i].w * reach * smoothstep(1.0, 0.3, length(q)) * max(n.y, 0.0));
+    }
+#endif
+    vec3 c = base * (ambient + uSunColor * facing * light + glow) + spec * uSunColor + uEmission;
+    float fog = 1.0 - exp(-length(uEye - vWorld) * uFogDensity);
+    outColor = vec4(mix(c, uFogColor, fog), uColor.a);
+}
+)";
+
+inline constexpr const char* kDepthVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+void main() { gl_Position = uViewProj * uModel * vec4(aPos, 1.0); }
+)";
+
+inline constexpr const char* kDepthFragment = R"(#version 330 core
+void main() {}
+)";
+
+inline constexpr const char* kTextVertex = R"(#version 330 core
+layout(location = 0) in vec2 aPos;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uModel;
+uniform mat4 uViewProj;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    gl_Position = uViewProj * uModel * vec4(aPos, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kTextFragment = R"(#version 330 core
+in vec2 vUv;
+uniform sampler2D uFont;
+uniform vec4 uColor;
+out vec4 outColor;
+void main() {
+    float a = texture(uFont, vUv).a * uColor.a;
+    if (a < 0.02) discard;
+    outColor = vec4(pow(uColor.rgb, vec3(2.2)) * 0.9, a);
+}
+)";
+
+}  // namespace desktop::shaders

@@ -1,0 +1,18 @@
+#pragma once
+// How the window front-end runs.
+#include <string>
+
+namespace desktop {
+
+struct WindowOptions {
+    int width = 0, height = 0;  // 0: the display's size (the game's first-run screen size)
+    bool windowed = false;      // true: never full screen; a window of the asked size
+    bool vsync = true;          // pace frames at the display's rate
+    std::string title = "Drift";
+    std::string keyBindingsFile;  // key remapping settings; empty: the user's (KeyBindings::DefaultPath)
+    // Real seconds per frame for a scripted run, so that a scenario plays the same frames
+    // as headless; 0: the measured time between frames.
+    float fixedFrameDt = 0;
+};
+
+}  // namespace desktop

@@ -1,0 +1,104 @@
+// Frames of the window front-end, drawn offscreen at 1280 x 720 on this machine's GL (the
+// software rasteriser on a machine without a GPU): the main menu, and a driving scene (the
+// shipped "Test Track" when there is one, else the sample track the render tests draw).
+// Reports frames per second and the CPU time per frame of the renderer and of the canvas.
+#include <benchmark/benchmark.h>
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+
+#include "app/desktop/frontend.h"
+#include "app/game_setup.h"
+#include "tests/render/sample_track.h"
+
+namespace {
+
+struct Session {
+    engine::Engine engine;
+    std::unique_ptr<desktop::Frontend> window;
+    std::string storeDir;
+
+    Session() {
+        storeDir = (std::filesystem::temp_directory_path() / ("drift-bench-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(storeDir);
+        std::string message;
+        app::SetUpGame(engine, {DRIFT_ASSETS_DIR, storeDir + "/progress.db"}, message);
+    }
+    ~Session() {
+        window.reset();
+        std::error_code ec;
+        std::filesystem::remove_all(storeDir, ec);
+    }
+    bool Open(benchmark::State& state) {
+        desktop::WindowOptions options;
+        options.width = 1280;
+        options.height = 720;
+        options.windowed = true;
+        options.vsync = false;
+        window = std::make_unique<desktop::Frontend>(engine, options);
+        std::string error;
+        if (window->Open(error)) return true;
+        state.SkipWithError(error.c_str());
+        return false;
+    }
+};
+
+void Measure(benchmark::State& state, Session& s) {
+    for (int i = 0; i < 10; ++i) {
+        s.window->Step(1.f / 60);
+        s.window->Draw();
+        s.window->Show();
+    }
+    s.window->Finish();
+    double renderer = 0, ui = 0;
+    for (auto _ : state) {
+        s.window->HandleEvents();
+        s.window->Step(1.f / 60);
+        s.window->Draw();
+        s.window->Show();
+        s.window->Finish();
+        renderer += s.window->times().rendererMs;
+        ui += s.window->times().uiMs;
+    }
+    double n = double(state.iterations());
+    state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
+    state.counters["renderer_ms"] = renderer / n;
+    state.counters["ui_ms"] = ui / n;
+    state.counters["shapes"] = s.window->renderStats().drawn;
+}
+
+void BM_MainMenuFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow(app::kMenuScene);
+    Measure(state, s);
+}
+BENCHMARK(BM_MainMenuFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+void BM_TestTrackFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    if (s.engine.HasScene("Test Track")) {
+        s.engine.LoadSceneNow("Test Track");
+        state.SetLabel("Test Track");
+    } else {
+        render_test::BuildSampleTrack(s.engine);
+        state.SetLabel("sample track");
+    }
+    Measure(state, s);
+}
+BENCHMARK(BM_TestTrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    app::RegisterAllComponents();
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -1,0 +1,42 @@
+#pragma once
+// A window front-end on an engine, drawn offscreen at 1280 x 720, stepped frame by frame.
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "app/desktop/frontend.h"
+
+namespace render_test {
+
+class WindowFixture : public ::testing::Test {
+protected:
+    static constexpr int kWidth = 1280, kHeight = 720;
+
+    engine::Engine engine;
+    std::unique_ptr<desktop::Frontend> window;
+
+    void OpenWindow() {
+        desktop::WindowOptions options;
+        options.width = kWidth;
+        options.height = kHeight;
+        options.windowed = true;
+        options.vsync = false;
+        window = std::make_unique<desktop::Frontend>(engine, options);
+        std::string error;
+        ASSERT_TRUE(window->Open(error)) << error;
+    }
+    // Runs `frames` frames of 1/60 s and returns the last picture.
+    engine::TextureImage Frames(int frames) {
+        for (int i = 0; i < frames; ++i) {
+            window->HandleEvents();
+            window->Step(1.f / 60);
+            window->Draw();
+            window->Show();
+        }
+        return window->Capture();
+    }
+    // A canvas rectangle in picture pixels.
+    engine::Rect Pixels(const engine::Rect& canvasRect) const { return window->canvas().ToWindow(canvasRect); }
+};
+
+}  // namespace render_test
