@@ -1,9 +1,37 @@
 #include "content/content.h"
 
+#include "content/car_builder.h"
+#include "content/test_track.h"
 #include "engine/core/engine.h"
+#include "engine/data/prefab_library.h"
 
 namespace content {
 
-void AddBuiltContent(engine::Engine&) {}
+namespace {
+
+void AddCars(engine::Engine& engine) {
+    std::vector<CarSpec> cars;
+    std::string error;
+    if (!ReadCarTable(cars, error)) {
+        engine.log().Error("cannot build the cars: " + error);
+        return;
+    }
+    auto& library = engine::PrefabLibrary::Instance();
+    for (const CarSpec& spec : cars) {
+        library.Register(spec.name, [spec](engine::Engine& e, engine::GameObject* parent, std::string&) {
+            return BuildCar(e, spec, CarRole::Player, parent);
+        });
+        library.Register(spec.name + " Racer", [spec](engine::Engine& e, engine::GameObject* parent, std::string&) {
+            return BuildCar(e, spec, CarRole::Racer, parent);
+        });
+    }
+}
+
+}  // namespace
+
+void AddBuiltContent(engine::Engine& engine) {
+    AddCars(engine);
+    engine.AddSceneSource(std::make_unique<TestTrack>());
+}
 
 }  // namespace content

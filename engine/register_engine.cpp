@@ -8,6 +8,7 @@
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/trigger_counter.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
 #include "engine/render/light.h"
@@ -25,6 +26,11 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/vehicle/ai_racer_controller.h"
+#include "engine/vehicle/chassis.h"
+#include "engine/vehicle/racing_line.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/wheel_collider.h"
 
 namespace engine {
 
@@ -51,12 +57,18 @@ void RegisterEngineComponents() {
     types.Add<CameraFollow>("CameraFollow");
     types.Add<PostEffects>("PostEffects");
     types.Add<AudioSource>("AudioSource");
-    types.Add<TouchControl>("TouchControl");
-    types.Add<ButtonShortcut>("ButtonShortcut");
     types.Add<BoxCollider>("BoxCollider");
     types.Add<SphereCollider>("SphereCollider");
     types.Add<MeshCollider>("MeshCollider");
     types.Add<RigidBody>("RigidBody");
+    types.Add<TriggerCounter>("TriggerCounter");
+    types.Add<WheelCollider>("WheelCollider");
+    types.Add<VehicleController>("VehicleController");
+    types.Add<AIRacerController>("AIRacerController");
+    types.Add<RacingLine>("RacingLine");
+    types.Add<Chassis>("Chassis");
+    types.Add<TouchControl>("TouchControl");
+    types.Add<ButtonShortcut>("ButtonShortcut");
 }
 
 }  // namespace engine

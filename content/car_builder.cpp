@@ -1,0 +1,217 @@
+#include "content/car_builder.h"
+
+#include <functional>
+#include <string>
+
+#include "engine/audio/audio_source.h"
+#include "engine/physics/box_collider.h"
+#include "engine/physics/layers.h"
+#include "engine/physics/rigid_body.h"
+#include "engine/render/material.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/projector.h"
+#include "engine/render/text_mesh.h"
+#include "engine/vehicle/ai_racer_controller.h"
+#include "engine/vehicle/chassis.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/wheel_collider.h"
+
+namespace content {
+
+using engine::Color;
+using engine::GameObject;
+using engine::PrimitiveMesh;
+using engine::Vec3;
+
+namespace {
+
+constexpr float kWheelRadius = 0.34f;
+constexpr float kTravel = 0.1f;
+constexpr float kClearance = 0.35f;  // body floor above the ground at rest
+constexpr float kRearGrip = 0.95f;
+
+class CarMaker {
+public:
+    CarMaker(engine::Engine& e, const CarSpec& spec, CarRole role) : e_(e), spec_(spec), player_(role == CarRole::Player) {}
+
+    GameObject* Build(GameObject* parent) {
+        root_ = e_.CreateObject(spec_.name, parent);
+        root_->SetTag(player_ ? "Player" : "Racer");
+        root_->SetLayer(engine::layer::kVehicle);
+        auto* body = root_->AddComponent<engine::RigidBody>();
+        body->mass = spec_.mass;
+        body->centerOfMass = {0, 0.45f, 0};
+        body->canSleep = false;
+        auto* car = root_->AddComponent<engine::VehicleController>();
+        Tune(*car);
+        Sounds(*car);
+        Shell();
+        Wheels(*car);
+        if (player_) {
+            Sensor();
+        } else {
+            root_->AddComponent<engine::AIRacerController>()->SetEnabled(false);
+        }
+        return root_;
+    }
+
+private:
+    GameObject* Object(const std::string& name, GameObject* parent, Vec3 at, const char* tag = nullptr) {
+        GameObject* o = e_.CreateObject(name, parent);
+        o->localPosition = at;
+        o->SetLayer(engine::layer::kVehicle);
+        if (tag && player_) o->SetTag(tag);
+        return o;
+    }
+    engine::MeshRenderer* Look(GameObject* o, PrimitiveMesh mesh, Vec3 size, Color color, bool shown = true) {
+        auto* m = o->AddComponent<engine::Material>();
+        m->color = color;
+        auto* r = o->AddComponent<engine::MeshRenderer>();
+        r->mesh = mesh;
+        r->size = size;
+        r->SetEnabled(shown);
+        return r;
+    }
+    Color Paint() const {
+        if (player_) return {0.619f, 0.619f, 0.619f, 1};
+        size_t h = std::hash<std::string>{}(spec_.name);
+        return {0.3f + 0.6f * static_cast<float>(h % 7) / 6, 0.2f + 0.6f * static_cast<float>(h / 7 % 5) / 4,
+                0.25f + 0.6f * static_cast<float>(h / 35 % 3) / 2, 1};
+    }
+
+    void Tune(engine::VehicleController& car) {
+        car.controlEnabled = false;
+        car.engineTorque = spec_.engineTorque;
+        car.brakeTorque = spec_.brakeTorque;
+        car.maxSpeed = spec_.maxSpeed;
+        car.fuelTank = spec_.fuelTank;
+        car.nitroFitted = spec_.nitro > 0;
+        car.nitroAmount = spec_.nitro;
+        car.drive = spec_.drive;
+    }
+
+    void Sounds(engine::VehicleController& car) {
+        auto* engineSound = root_->AddComponent<engine::AudioSource>();
+        engineSound->clip = engine::AudioClip::Find("Engine");
+        engineSound->loop = true;
+        engineSound->spatial = true;
+        auto* skid = root_->AddComponent<engine::AudioSource>();
+        skid->clip = engine::AudioClip::Find("Skid");
+        skid->loop = true;
+        skid->spatial = true;
+        car.engineSound = engineSound;
+        car.skidSound = skid;
+    }
+
+    // The visible body and its colliders, under the chassis that leans it.
+    void Shell() {
+        const float L = spec_.length, W = spec_.width;
+        GameObject* chassis = Object("Chassis", root_, {});
+        chassis->AddComponent<engine::Chassis>()->SetEnabled(false);
+
+        const float bodyHeight = 0.5f;
+        GameObject* lower = Object("Body", chassis, {0, kClearance + bodyHeight / 2, 0}, "Body");
+        Look(lower, PrimitiveMesh::Box, {W, bodyHeight, L}, Paint());
+        lower->AddComponent<engine::BoxCollider>()->size = {W, bodyHeight, L};
+
+        const float roofTop = kClearance + bodyHeight + 0.42f;
+        GameObject* cabin = Object("Cabin", chassis, {0, roofTop - 0.21f, -0.08f * L}, "Body");
+        Look(cabin, PrimitiveMesh::Box, {W - 0.2f, 0.42f, 0.46f * L}, Paint());
+        cabin->AddComponent<engine::BoxCollider>()->size = {W - 0.2f, 0.42f, 0.46f * L};
+
+        GameObject* glass = Object("Glass", chassis, {0, roofTop - 0.21f, 0.2f * L}, "Glass");
+        Look(glass, PrimitiveMesh::Wedge, {W - 0.25f, 0.4f, 0.14f * L}, {0, 0, 0, 0.34f});
+
+        if (spec_.spoilerMount && player_) Spoilers(chassis, L, W, kClearance + bodyHeight);
+
+        if (player_) {
+            GameObject* shadow = Object("Shadow", chassis, {0, kClearance, 0}, "Shadow");
+            auto* glow = shadow->AddComponent<engine::Material>();
+            glow->color = {0, 0, 0, 1};
+            auto* projector = shadow->AddComponent<engine::Projector>();
+            projector->material = glow;
+            projector->width = W + 0.4f;
+            projector->length = L + 0.4f;
+            Plate(chassis, "PlateBack", {0, kClearance + 0.2f, -L / 2 - 0.01f}, 0);
+            Plate(chassis, "PlateFront", {0, kClearance + 0.2f, L / 2 + 0.01f}, 180);
+        }
+    }
+
+    void Plate(GameObject* parent, const char* name, Vec3 at, float yaw) {
+        GameObject* plate = Object(name, parent, at, "Pelak");
+        plate->localRotation = engine::Quat::AngleAxis(yaw, {0, 1, 0});
+        auto* text = plate->AddComponent<engine::TextMesh>();
+        text->text = "Kestraline";
+        text->characterSize = 0.09f;
+    }
+
+    void Spoilers(GameObject* chassis, float L, float W, float deck) {
+        GameObject* mount = Object("Spoiler", chassis, {0, deck, -0.45f * L}, "Spoiler");
+        for (int i = 1; i <= kSpoilers; ++i) {
+            std::string tag = "Spoiler" + std::to_string(i);
+            float lift = 0.08f + 0.025f * static_cast<float>(i % 5);
+            float span = W * (0.72f + 0.02f * static_cast<float>(i % 4));
+            GameObject* wing = Object(tag, mount, {0, lift, -0.02f * static_cast<float>(i % 3)}, tag.c_str());
+            Color c = i % 2 ? Color{0.08f, 0.08f, 0.08f, 1} : Color{0.85f, 0.1f, 0.1f, 1};
+            Look(wing, i % 3 == 0 ? PrimitiveMesh::Wedge : PrimitiveMesh::Box, {span, 0.05f + 0.01f * (i % 3), 0.28f}, c,
+                 false);
+        }
+    }
+
+    void Wheels(engine::VehicleController& car) {
+        const float halfBase = 0.3f * spec_.length, halfTrack = (spec_.width - 0.25f) / 2;
+        const float mountY = kWheelRadius + kTravel / 2;
+        GameObject* models = Object("WheelModel", root_, {}, "WheelModel");
+        GameObject* colliders = Object("Wheels", root_, {});
+        struct Corner {
+            const char* name;
+            Vec3 at;
+            engine::Ref<engine::WheelCollider>* slot;
+        };
+        const Corner corners[] = {{"FL", {-halfTrack, mountY, halfBase}, &car.FL},
+                                  {"FR", {halfTrack, mountY, halfBase}, &car.FR},
+                                  {"RL", {-halfTrack, mountY, -halfBase}, &car.RL},
+                                  {"RR", {halfTrack, mountY, -halfBase}, &car.RR}};
+        for (const Corner& c : corners) {
+            GameObject* pivot = Object(c.name, models, c.at - Vec3{0, kTravel / 2, 0});
+            for (int style = 1; style <= kWheelStyles; ++style) {
+                std::string tag = "Wheel" + std::to_string(style);
+                GameObject* model = Object(tag, pivot, {}, tag.c_str());
+                float tread = 0.2f + 0.02f * static_cast<float>(style);
+                Color rim{0.15f + 0.17f * static_cast<float>(style % 5), 0.15f + 0.1f * static_cast<float>(style % 3), 0.2f, 1};
+                Look(model, PrimitiveMesh::Wheel, {tread, 2 * kWheelRadius, 2 * kWheelRadius}, rim, !player_ && style == 1);
+            }
+            GameObject* wheel = Object(c.name, colliders, c.at);
+            auto* collider = wheel->AddComponent<engine::WheelCollider>();
+            collider->radius = kWheelRadius;
+            collider->suspensionDistance = kTravel;
+            collider->model = pivot;
+            // A little less grip at the back lets the player's tail come round under power;
+            // opponents keep theirs, so they stay steady under braking.
+            if (c.at.z < 0 && player_) collider->grip = kRearGrip;
+            *c.slot = collider;
+        }
+    }
+
+    void Sensor() {
+        GameObject* sensor = e_.CreateObject("Sensor", root_);
+        sensor->SetLayer(engine::layer::kSensor);
+        auto* volume = sensor->AddComponent<engine::BoxCollider>();
+        volume->isTrigger = true;
+        volume->size = {spec_.width + 3, 1.6f, spec_.length + 3};
+        volume->center = {0, 0.8f, 0};
+    }
+
+    engine::Engine& e_;
+    const CarSpec& spec_;
+    bool player_;
+    GameObject* root_ = nullptr;
+};
+
+}  // namespace
+
+GameObject* BuildCar(engine::Engine& engine, const CarSpec& spec, CarRole role, GameObject* parent) {
+    return CarMaker(engine, spec, role).Build(parent);
+}
+
+}  // namespace content

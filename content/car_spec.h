@@ -1,0 +1,28 @@
+#pragma once
+// One row of the car table (assets/tables/cars.json): what a car is and how it drives.
+#include <string>
+#include <vector>
+
+#include "engine/vehicle/vehicle_controller.h"
+
+namespace content {
+
+struct CarSpec {
+    std::string name = "Car";
+    int price = 0;
+    bool spoilerMount = true;
+    float mass = 1200;
+    float engineTorque = 320;
+    float brakeTorque = 1400;
+    float maxSpeed = 200;  // km/h
+    float fuelTank = 40;
+    float nitro = 0;
+    engine::DriveWheels drive = engine::DriveWheels::Rear;
+    float length = 4.2f;
+    float width = 1.8f;
+};
+
+// Every car of the table in its order; false with a message naming the row and column.
+bool ReadCarTable(std::vector<CarSpec>& cars, std::string& error);
+
+}  // namespace content

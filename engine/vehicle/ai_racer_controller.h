@@ -1,0 +1,31 @@
+#pragma once
+// Drives the VehicleController on its object along a RacingLine while enabled; disabled,
+// the car stands still. A brake zone (brakeZoneActive with brakeZoneSpeed) keeps it below
+// that speed until the flag is cleared.
+#include "engine/core/reflection.h"
+#include "engine/vehicle/racing_driver.h"
+
+namespace engine {
+
+class VehicleController;
+
+class AIRacerController : public Component {
+public:
+    Ref<RacingLine> path;          // empty: the first racing line of the scene
+    bool brakeZoneActive = false;
+    float brakeZoneSpeed = 50;     // km/h
+    float maxSpeed = 0;            // km/h; 0: as fast as the car goes
+    float cornerGrip = 7.5f;       // sideways acceleration it takes bends at, m/s²
+    bool drifts = false;           // slides through tight bends
+
+    float targetSpeed = 0;  // km/h, what it aims for now
+    float progress = 0;     // metres along its line
+
+    VehicleInput Drive(VehicleController& car, float dt);
+    static void Describe(Schema<AIRacerController>& s);
+
+private:
+    RacingDriver driver_;
+};
+
+}  // namespace engine

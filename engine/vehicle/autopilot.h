@@ -1,0 +1,14 @@
+#pragma once
+// The scenario runner's `autopilot on|off`: the player's car drives itself along the
+// running scene's RacingLine, drifting through the tight bends.
+#include <string>
+
+namespace engine {
+
+class Engine;
+
+// False, with the reason in `whyNot`, when there is no player's car or (to switch it on)
+// no racing line in the scene.
+bool SetPlayerAutopilot(Engine& engine, bool on, std::string& whyNot);
+
+}  // namespace engine
