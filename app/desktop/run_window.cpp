@@ -13,15 +13,19 @@
 namespace desktop {
 
 bool DisplayAvailable(std::string& why) {
+    why = "no display to open a window on; run `drift --headless` to play without one "
+          "(or set SDL_VIDEODRIVER=offscreen to draw without a display)";
     const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    bool chosenDriver = chosen && *chosen;
+    // Without a display server to talk to, asking SDL would only print its probes' complaints.
+    const char* x11 = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    if (!chosenDriver && !(x11 && *x11) && !(wayland && *wayland)) return false;
     bool ok = SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
     const char* driver = ok ? SDL_GetCurrentVideoDriver() : nullptr;
     bool headlessDriver = driver && (!std::strcmp(driver, "offscreen") || !std::strcmp(driver, "dummy"));
     if (ok) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    if (ok && (!headlessDriver || (chosen && *chosen))) return true;
-    why = "no display to open a window on; run `drift --headless` to play without one "
-          "(or set SDL_VIDEODRIVER=offscreen to draw without a display)";
-    return false;
+    return ok && (!headlessDriver || chosenDriver);
 }
 
 int RunWindow(engine::Engine& engine, const WindowOptions& options, app::FrameScript* script) {

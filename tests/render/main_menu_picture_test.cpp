@@ -1,8 +1,5 @@
 // Pictures of the shipped main menu: its buttons read where their rectangles are, and a
 // press in the window reaches the same handlers as a scenario's click.
-#include <filesystem>
-
-#include "app/game_setup.h"
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "tests/render/picture.h"
@@ -13,20 +10,10 @@ namespace {
 
 class MainMenuPicture : public WindowFixture {
 protected:
-    std::string storeDir;
     void SetUp() override {
-        storeDir = (std::filesystem::temp_directory_path() / ("drift-render-" + std::to_string(::getpid()))).string();
-        std::filesystem::create_directories(storeDir);
-        app::GameSetup setup{DRIFT_ASSETS_DIR, storeDir + "/progress.db"};
-        std::string message;
-        ASSERT_EQ(app::SetUpGame(engine, setup, message), app::SetupResult::Ready) << message;
+        SetUpGame();
         OpenWindow();
         engine.LoadSceneNow(app::kMenuScene);
-    }
-    void TearDown() override {
-        window.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(storeDir, ec);
     }
     // Every shown button's label: the Text on the button or on a child.
     std::vector<engine::Text*> Labels() {

@@ -2,9 +2,13 @@
 // A window front-end on an engine, drawn offscreen at 1280 x 720, stepped frame by frame.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <filesystem>
 #include <memory>
 
 #include "app/desktop/frontend.h"
+#include "app/game_setup.h"
 
 namespace render_test {
 
@@ -14,6 +18,22 @@ protected:
 
     engine::Engine engine;
     std::unique_ptr<desktop::Frontend> window;
+    std::string storeDir;
+
+    void TearDown() override {
+        window.reset();
+        std::error_code ec;
+        if (!storeDir.empty()) std::filesystem::remove_all(storeDir, ec);
+    }
+    // The whole game on this engine: its scenes, prefabs and a fresh store of its own.
+    void SetUpGame() {
+        storeDir = (std::filesystem::temp_directory_path() / ("drift-render-" + std::to_string(::getpid()))).string();
+        std::filesystem::create_directories(storeDir);
+        std::string message;
+        ASSERT_EQ(app::SetUpGame(engine, {DRIFT_ASSETS_DIR, storeDir + "/progress.db"}, message),
+                  app::SetupResult::Ready)
+            << message;
+    }
 
     void OpenWindow() {
         desktop::WindowOptions options;

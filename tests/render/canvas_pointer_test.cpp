@@ -1,0 +1,188 @@
+// Presses on the canvas reach the widgets' own operations; what lies on top takes them.
+#include <gtest/gtest.h>
+
+#include "app/desktop/canvas_pointer.h"
+#include "app/desktop/input_mapper.h"
+#include "engine/core/engine.h"
+#include "engine/ui/image.h"
+#include "engine/ui/text.h"
+
+namespace render_test {
+namespace {
+
+using desktop::CanvasPointer;
+
+struct ClickCounter : engine::Component {
+    int clicks = 0;
+    void Count() { ++clicks; }
+    static void Describe(engine::Schema<ClickCounter>& s) { s.Handler("Count", &ClickCounter::Count); }
+};
+
+class CanvasPointerTest : public ::testing::Test {
+protected:
+    static void SetUpTestSuite() {
+        if (!engine::TypeRegistry::Instance().Find("ClickCounter"))
+            engine::TypeRegistry::Instance().Add<ClickCounter>("ClickCounter");
+    }
+    engine::Engine e;
+    CanvasPointer pointer;
+
+    engine::GameObject* Widget(const char* name, engine::Rect r, engine::GameObject* parent = nullptr) {
+        engine::GameObject* o = e.CreateObject(name, parent);
+        auto* rt = o->AddComponent<engine::RectTransform>();
+        rt->x = r.x;
+        rt->y = r.y;
+        rt->width = r.width;
+        rt->height = r.height;
+        return o;
+    }
+    // A button whose clicks a ClickCounter counts.
+    engine::Button* CountedButton(engine::Rect r, ClickCounter*& counter) {
+        engine::GameObject* o = Widget("Go", r);
+        o->AddComponent<engine::Image>();
+        counter = o->AddComponent<ClickCounter>();
+        auto* b = o->AddComponent<engine::Button>();
+        engine::EventBinding bind;
+        bind.target = o;
+        bind.handler = "Count";
+        b->onClick.bindings.push_back(bind);
+        return b;
+    }
+    void Tap(float x, float y, int id = CanvasPointer::kMouse) {
+        pointer.Down(e, id, x, y);
+        pointer.Up(e, id, x, y);
+    }
+};
+
+TEST_F(CanvasPointerTest, TheTopMostWidgetTakesThePressAndLabelsLetItThrough) {
+    engine::GameObject* button = Widget("Play", {100, 100, 200, 80});
+    auto* b = button->AddComponent<engine::Button>();
+    button->AddComponent<engine::Image>();
+    engine::GameObject* label = Widget("Label", {0, 0, 200, 80}, button);
+    label->AddComponent<engine::Text>()->text = "Play";
+    EXPECT_EQ(CanvasPointer::Target(e, 150, 140), b) << "a press on the label goes to its button";
+    EXPECT_EQ(CanvasPointer::Target(e, 50, 50), nullptr);
+
+    engine::GameObject* panel = Widget("Panel", {0, 0, 1920, 1080});
+    panel->AddComponent<engine::Image>();
+    EXPECT_EQ(CanvasPointer::Target(e, 150, 140), nullptr) << "a panel on top hides the button";
+    panel->SetActive(false);
+    EXPECT_EQ(CanvasPointer::Target(e, 150, 140), b);
+    button->SetActive(false);
+    EXPECT_EQ(CanvasPointer::Target(e, 150, 140), nullptr) << "hidden widgets take no presses";
+}
+
+TEST_F(CanvasPointerTest, AClickIsAPressAndReleaseOnTheSameButton) {
+    ClickCounter* counter = nullptr;
+    engine::Button* b = CountedButton({100, 100, 200, 80}, counter);
+    struct Case {
+        float upX, upY;
+        bool interactable;
+        int clicks;
+    };
+    for (Case c : {Case{150, 140, true, 1}, Case{500, 500, true, 0}, Case{150, 140, false, 0}}) {
+        b->interactable = c.interactable;
+        counter->clicks = 0;
+        pointer.Down(e, CanvasPointer::kMouse, 150, 140);
+        EXPECT_EQ(counter->clicks, 0) << "a press alone clicks nothing";
+        pointer.Up(e, CanvasPointer::kMouse, c.upX, c.upY);
+        EXPECT_EQ(counter->clicks, c.clicks) << c.upX << "," << c.upY << " interactable " << c.interactable;
+        EXPECT_FALSE(pointer.IsPressed(b));
+    }
+}
+
+TEST_F(CanvasPointerTest, SlidersFollowTheDragWithinTheirRange) {
+    auto* s = Widget("Volume", {100, 0, 400, 40})->AddComponent<engine::Slider>();
+    s->minValue = 10;
+    s->maxValue = 20;
+    pointer.Down(e, CanvasPointer::kMouse, 200, 20);
+    EXPECT_FLOAT_EQ(s->value, 12.5f);
+    pointer.Move(e, CanvasPointer::kMouse, 900, 20);
+    EXPECT_FLOAT_EQ(s->value, 20);
+    pointer.Up(e, CanvasPointer::kMouse, 900, 20);
+    pointer.Move(e, CanvasPointer::kMouse, 100, 20);
+    EXPECT_FLOAT_EQ(s->value, 20) << "moving without a press changes nothing";
+}
+
+TEST_F(CanvasPointerTest, TogglesFlipOnRelease) {
+    auto* t = Widget("Shadow", {0, 0, 80, 80})->AddComponent<engine::Toggle>();
+    Tap(40, 40);
+    EXPECT_TRUE(t->isOn);
+    pointer.Down(e, CanvasPointer::kMouse, 40, 40);
+    EXPECT_TRUE(t->isOn) << "nothing changes until the finger lifts";
+    pointer.Up(e, CanvasPointer::kMouse, 40, 40);
+    EXPECT_FALSE(t->isOn);
+}
+
+TEST_F(CanvasPointerTest, ChoiceListsOpenAndTakeTheEntryPressed) {
+    auto* d = Widget("Resolution", {100, 100, 300, 50})->AddComponent<engine::Dropdown>();
+    d->options = {"Screen size", "1270 x 720", "1000 x 600"};
+    Tap(200, 120);
+    ASSERT_EQ(pointer.openList(), d);
+    engine::Rect third = CanvasPointer::ListEntry({100, 100, 300, 50}, 2);
+    Tap(third.x + 10, third.y + 10);
+    EXPECT_EQ(d->value, 2);
+    EXPECT_EQ(pointer.openList(), nullptr);
+    Tap(200, 120);
+    Tap(1500, 900);
+    EXPECT_EQ(pointer.openList(), nullptr) << "a press elsewhere closes the list";
+    EXPECT_EQ(d->value, 2);
+}
+
+TEST_F(CanvasPointerTest, TypingGoesToThePressedFieldWholeCharactersAtATime) {
+    auto* field = Widget("Plate", {0, 0, 400, 60})->AddComponent<engine::InputField>();
+    field->characterLimit = 4;
+    pointer.Text("x");
+    EXPECT_EQ(field->text, "") << "no field was pressed";
+    Tap(10, 10);
+    pointer.Text("ab");
+    pointer.Text("\xef\xba\x8e");  // a Persian letter, three bytes
+    pointer.Text("cd");
+    EXPECT_EQ(field->text, "ab\xef\xba\x8e" "c") << "the limit counts characters";
+    pointer.Backspace();
+    pointer.Backspace();
+    EXPECT_EQ(field->text, "ab");
+    pointer.Enter();
+    EXPECT_EQ(pointer.focused(), nullptr);
+    pointer.Text("z");
+    EXPECT_EQ(field->text, "ab");
+}
+
+TEST_F(CanvasPointerTest, TheColourPickerKeepsItsHueWhileGrey) {
+    auto* picker = Widget("Paint", {0, 0, 500, 400})->AddComponent<engine::ColorPicker>();
+    desktop::ColorWheel wheel({0, 0, 500, 400});
+    float hueY = wheel.strip.y + wheel.strip.height / 3;  // green
+    Tap(wheel.strip.x + 2, hueY);
+    Tap(wheel.square.x, wheel.square.y);  // no saturation: white
+    EXPECT_EQ(picker->color, (engine::Color{1, 1, 1, 1}));
+    Tap(wheel.square.x + wheel.square.width - 1, wheel.square.y + 1);
+    EXPECT_GT(picker->color.g, 0.9f);
+    EXPECT_LT(picker->color.r, 0.1f) << "the green hue survived the grey";
+}
+
+TEST_F(CanvasPointerTest, FingersOnTouchControlsSteerAndLettingGoStops) {
+    auto* left = Widget("Left", {0, 800, 200, 200})->AddComponent<engine::TouchControl>();
+    left->value = -1;
+    auto* gas = Widget("Gas", {1700, 800, 200, 200})->AddComponent<engine::TouchControl>();
+    gas->axis = engine::axis::kThrottle;
+    desktop::InputMapper mapper;
+    pointer.Down(e, 1, 100, 900);
+    pointer.Down(e, 2, 1800, 900);
+    mapper.Apply(e, true);
+    EXPECT_EQ(e.input().GetAxis(engine::axis::kHorizontal), -1);
+    EXPECT_EQ(e.input().GetAxis(engine::axis::kThrottle), 1);
+    pointer.Move(e, 1, 600, 900);  // slid off the control
+    mapper.Apply(e, true);
+    EXPECT_EQ(e.input().GetAxis(engine::axis::kHorizontal), 0);
+    pointer.Up(e, 2, 1800, 900);
+    mapper.Apply(e, true);
+    EXPECT_EQ(e.input().GetAxis(engine::axis::kThrottle), 0);
+
+    // Untouched controls leave what a scenario set alone.
+    e.input().SetAxis(engine::axis::kHorizontal, 0.5f);
+    mapper.Apply(e, true);
+    EXPECT_EQ(e.input().GetAxis(engine::axis::kHorizontal), 0.5f);
+}
+
+}  // namespace
+}  // namespace render_test
