@@ -7,7 +7,9 @@
 namespace desktop {
 
 bool UiFont::Load(std::string& why) {
-    static const ImWchar ranges[] = {0x0020, 0x00FF, 0xFE70, 0xFEFF, 0};
+    // Latin, and both blocks of Arabic presentation forms (Persian letters such as peh and gaf
+    // live in the first).
+    static const ImWchar ranges[] = {0x0020, 0x00FF, 0xFB50, 0xFDFF, 0xFE70, 0xFEFF, 0};
     ImGuiIO& io = ImGui::GetIO();
     std::error_code ec;
     if (std::filesystem::exists(kPath, ec)) {
