@@ -174,7 +174,8 @@ private:
                                   {"RR", {halfTrack, mountY, -halfBase}, &car.RR}};
         for (const Corner& c : corners) {
             GameObject* pivot = Object(c.name, models, c.at - Vec3{0, kTravel / 2, 0});
-            for (int style = 1; style <= kWheelStyles; ++style) {
+            // Opponents show one style and have no use for the others.
+            for (int style = 1; style <= (player_ ? kWheelStyles : 1); ++style) {
                 std::string tag = "Wheel" + std::to_string(style);
                 GameObject* model = Object(tag, pivot, {}, tag.c_str());
                 float tread = 0.2f + 0.02f * static_cast<float>(style);

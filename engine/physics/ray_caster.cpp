@@ -12,6 +12,7 @@ namespace engine {
 namespace {
 
 constexpr float kFarthest = 1e5f;
+constexpr float kShort = 3;
 
 class RayCandidates : public btBroadphaseRayCallback {
 public:
@@ -162,7 +163,15 @@ bool CastRay(btCollisionWorld& world, Vec3 origin, Vec3 direction, float maxDist
     btScalar length = std::isfinite(maxDistance) ? std::min(maxDistance, kFarthest) : kFarthest;
     btVector3 from = ToBt(origin), to = from + dir * length;
     RayCandidates candidates(from, dir, length, query);
-    world.getBroadphase()->rayTest(from, to, candidates);
+    if (length <= kShort) {
+        // A short ray (a wheel's) is quicker to gather by its bounding box.
+        btVector3 lo = from, hi = from;
+        lo.setMin(to);
+        hi.setMax(to);
+        world.getBroadphase()->aabbTest(lo, hi, candidates);
+    } else {
+        world.getBroadphase()->rayTest(from, to, candidates);
+    }
     if (!candidates.part) return false;
     const PhysicsBody& body = *candidates.part->body;
     hit.distance = candidates.best;

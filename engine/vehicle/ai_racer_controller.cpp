@@ -3,7 +3,6 @@
 #include <limits>
 
 #include "engine/core/engine.h"
-#include "engine/vehicle/vehicle_controller.h"
 
 namespace engine {
 
@@ -12,13 +11,12 @@ namespace {
 constexpr float kZoneMargin = 4;  // km/h
 }  // namespace
 
-VehicleInput AIRacerController::Drive(VehicleController& car, float dt) {
+VehicleInput AIRacerController::Drive(const DriverView& view, float dt) {
     RacingLine* line = path.Get();
     if (!line) {
         line = engine().FindObjectOfType<RacingLine>();
         path = line;
     }
-    DriverView view = car.DriverViewNow();
     if (!line) {
         VehicleInput hold;
         hold.brake = 1;

@@ -7,8 +7,6 @@
 
 namespace engine {
 
-class VehicleController;
-
 class AIRacerController : public Component {
 public:
     Ref<RacingLine> path;          // empty: the first racing line of the scene
@@ -21,7 +19,8 @@ public:
     float targetSpeed = 0;  // km/h, what it aims for now
     float progress = 0;     // metres along its line
 
-    VehicleInput Drive(VehicleController& car, float dt);
+    // The controls for one physics step of the car it drives.
+    VehicleInput Drive(const DriverView& car, float dt);
     static void Describe(Schema<AIRacerController>& s);
 
 private:

@@ -30,8 +30,8 @@ float RacingDriver::TightestAhead(const RacingLine& line, float from, float to, 
 float RacingDriver::PlanSpeed(const RacingLine& line, float speed) const {
     const float horizon = std::max(30.f, speed * speed / (2 * braking) + 20);
     float target = std::numeric_limits<float>::infinity();
-    for (float s = 0; s <= horizon; s += 2.f) {
-        float k = std::fabs(line.CurvatureAt(progress_ + s, 6));
+    for (float s = 0; s <= horizon; s += 3.f) {
+        float k = std::fabs(line.CurvatureAt(progress_ + s));
         float corner = k > 1e-4f ? std::sqrt(cornerGrip / k) : 1e9f;
         target = std::min(target, std::sqrt(corner * corner + 2 * braking * s));
     }
@@ -44,7 +44,7 @@ VehicleInput RacingDriver::Drive(const DriverView& car, const RacingLine& line, 
         in.brake = 1;
         return in;
     }
-    progress_ = line.Project(car.position, progress_);
+    progress_ = line.Project(car.position, progress_, 15);
     const float speed = Dot(car.velocity, car.forward);
     const float ground = std::sqrt(car.velocity.x * car.velocity.x + car.velocity.z * car.velocity.z);
     // How far the travel points away from the heading, > 0 to the right.
@@ -125,7 +125,7 @@ void RacingDriver::Drift(const RacingLine& line, float speed, float slip, float 
             in.steer = std::clamp(slip * kCountersteer + slipRate * kCatchRate + 0.3f * pursuit, -1.f, 1.f);
             in.throttle = std::clamp(0.8f + 2.f * (kSlideAngle - std::fabs(slip)), 0.f, 1.f);
             in.brake = 0;
-            const bool straight = std::fabs(line.CurvatureAt(progress_ + 6, 6)) < 1.f / 80;
+            const bool straight = std::fabs(line.CurvatureAt(progress_ + 6)) < 1.f / 80;
             if ((phaseTime_ > 0.6f && std::fabs(slip) < 0.12f) || phaseTime_ > 2.5f || (straight && phaseTime_ > 0.8f)) {
                 phase_ = Phase::Grip;
                 cooldown_ = 1.5f;

@@ -16,6 +16,9 @@ void RacingLine::Build() const {
     length_ = 0;
     for (size_t i = 1; i < cache_.size(); ++i) along_[i] = length_ += Distance(cache_[i - 1], cache_[i]);
     if (loop && cache_.size() > 1) length_ += Distance(cache_.back(), cache_.front());
+    curvature_.clear();
+    if (cache_.size() > 1)
+        for (float s = 0; s <= length_ + 1; s += 1) curvature_.push_back(Turning(s, 5));
 }
 
 float RacingLine::length() const {
@@ -41,7 +44,7 @@ Vec3 RacingLine::PointAt(float distance) const {
     if (cache_.empty()) return {};
     if (cache_.size() == 1 || length_ <= 0) return cache_[0];
     float s = Wrap(distance);
-    size_t i = static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), s) - along_.begin()) - 1;
+    size_t i = SegmentAt(s);
     const Vec3& a = cache_[i];
     const Vec3& b = i + 1 < cache_.size() ? cache_[i + 1] : cache_[0];
     float seg = (i + 1 < cache_.size() ? along_[i + 1] : length_) - along_[i];
@@ -54,10 +57,23 @@ Vec3 RacingLine::DirectionAt(float distance) const {
     return d.Normalized();
 }
 
-float RacingLine::CurvatureAt(float distance, float span) const {
+size_t RacingLine::SegmentAt(float wrapped) const {
+    return static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), wrapped) - along_.begin()) - 1;
+}
+
+float RacingLine::Turning(float distance, float span) const {
     Vec3 a = DirectionAt(distance - span), b = DirectionAt(distance + span);
     float turn = std::atan2(a.z * b.x - a.x * b.z, a.x * b.x + a.z * b.z);
     return turn / (2 * span);
+}
+
+float RacingLine::CurvatureAt(float distance) const {
+    Build();
+    if (curvature_.size() < 2) return 0;
+    float s = Wrap(distance);
+    size_t i = std::min(static_cast<size_t>(s), curvature_.size() - 2);
+    float t = std::clamp(s - static_cast<float>(i), 0.f, 1.f);
+    return curvature_[i] + (curvature_[i + 1] - curvature_[i]) * t;
 }
 
 float RacingLine::Project(Vec3 position, float near, float window) const {
@@ -66,25 +82,38 @@ float RacingLine::Project(Vec3 position, float near, float window) const {
     if (n < 2) return 0;
     const size_t segments = loop ? n : n - 1;
     float best = 1e30f, bestAlong = 0;
-    for (size_t i = 0; i < segments; ++i) {
+    auto test = [&](size_t i) {
         const Vec3& a = cache_[i];
         const Vec3& b = cache_[(i + 1) % n];
-        float start = along_[i];
-        float seg = Distance(a, b);
-        if (near >= 0 && length_ > 0) {
-            float gap = std::fabs(start + seg * 0.5f - near);
-            if (loop) gap = std::min(gap, length_ - gap);
-            if (gap > window + seg * 0.5f) continue;
-        }
         Vec3 ab = b - a;
-        float t = seg > 1e-6f ? std::clamp(Dot(position - a, ab) / (seg * seg), 0.f, 1.f) : 0;
+        float seg2 = Dot(ab, ab);
+        float t = seg2 > 1e-12f ? std::clamp(Dot(position - a, ab) / seg2, 0.f, 1.f) : 0;
         float d = Distance(position, a + ab * t);
         if (d < best) {
             best = d;
-            bestAlong = start + seg * t;
+            bestAlong = along_[i] + std::sqrt(seg2) * t;
         }
+    };
+    if (near < 0 || length_ <= 0) {
+        for (size_t i = 0; i < segments; ++i) test(i);
+        return Wrap(bestAlong);
     }
-    if (best > 1e29f) return Project(position, -1, window);
+    // Only the stretch of line within `window` of the guess, walking out both ways.
+    const size_t start = std::min(SegmentAt(Wrap(near)), segments - 1);
+    float covered = 0;
+    for (size_t k = 0; k < segments && covered <= window; ++k) {
+        size_t i = loop ? (start + k) % segments : start + k;
+        if (i >= segments) break;
+        test(i);
+        covered += Distance(cache_[i], cache_[(i + 1) % n]);
+    }
+    covered = 0;
+    for (size_t k = 1; k < segments && covered <= window; ++k) {
+        if (!loop && k > start) break;
+        size_t i = (start + segments - k) % segments;
+        test(i);
+        covered += Distance(cache_[i], cache_[(i + 1) % n]);
+    }
     return Wrap(bestAlong);
 }
 

@@ -17,8 +17,9 @@ public:
     int count() const;
     Vec3 PointAt(float distance) const;
     Vec3 DirectionAt(float distance) const;
-    // Turning per metre (1 / radius) around `distance`, signed: > 0 turning right.
-    float CurvatureAt(float distance, float span = 4) const;
+    // Turning per metre (1 / radius) around `distance`, averaged over 5 m either side,
+    // signed: > 0 turning right. Read from a table made once.
+    float CurvatureAt(float distance) const;
     // The distance along the line of the point nearest to `position`; with a `near` guess,
     // only the stretch within `window` metres of it is searched, so crossings do not confuse.
     float Project(Vec3 position, float near = -1, float window = 40) const;
@@ -31,8 +32,11 @@ public:
 
 private:
     void Build() const;
+    float Turning(float distance, float span) const;
+    size_t SegmentAt(float distance) const;
     mutable std::vector<Vec3> cache_;
     mutable std::vector<float> along_;  // distance of each point from the first
+    mutable std::vector<float> curvature_;  // a sample a metre
     mutable float length_ = 0;
 };
 

@@ -87,18 +87,18 @@ void VehicleController::SetAutopilot(bool on, RacingLine* path) {
     autopilotDriver_.drifts = true;
 }
 
-VehicleInput VehicleController::ReadControls(float dt) {
+VehicleInput VehicleController::ReadControls(const DriverView& view, float dt) {
     VehicleInput in;
     bool driven = false;
     if (AIRacerController* ai = ai_.Get()) {
         if (ai->isActiveAndEnabled()) {
-            in = ai->Drive(*this, dt);
+            in = ai->Drive(view, dt);
             driven = true;
         }
     } else if (controlEnabled) {
         RacingLine* line = autopilotLine_.Get();
         if (autopilot && line) {
-            in = autopilotDriver_.Drive(DriverViewNow(), *line, dt);
+            in = autopilotDriver_.Drive(view, *line, dt);
         } else {
             const Input& input = engine().input();
             in.steer = std::clamp(input.GetAxis(axis::kHorizontal), -1.f, 1.f);
@@ -157,9 +157,9 @@ void VehicleController::FixedStep(float dt) {
     const Vec3 vel = body->velocity();
     const float forward = Dot(vel, fwd);
 
-    VehicleInput in = ReadControls(dt);
-    throttle_ = Approach(throttle_, in.throttle, (in.throttle > throttle_ ? 3.f : 6.f) * dt);
     const DriverView view = DriverViewNow();
+    VehicleInput in = ReadControls(view, dt);
+    throttle_ = Approach(throttle_, in.throttle, (in.throttle > throttle_ ? 3.f : 6.f) * dt);
     const float steerTarget = in.steer * view.maxSteerAngle;
 
     if (!reversing_ && in.brake > 0.1f && in.throttle < 0.05f && forward < 0.5f) reversing_ = true;
@@ -205,7 +205,7 @@ void VehicleController::FixedStep(float dt) {
         if (driven[i]) brake += engineBrake / (drive == DriveWheels::All ? 4.f : 2.f);
         brake += kRollingResistance * loads_[i] * w->radius;
         w->brakeTorque = brake;
-        w->Simulate({body, world_, pos + rot * mounts_[i], rot, loads_[i], dt});
+        w->Simulate({body, world_, pos + rot * mounts_[i], rot, up, loads_[i], dt});
     }
 
     const float ground = vel.Length();
@@ -231,17 +231,27 @@ void VehicleController::PoseWheelModels() {
     GameObject* root = gameObject();
     const Vec3 origin = root->position();
     const Quat rot = root->rotation();
+    // The models usually share one parent: find its pose once.
+    const GameObject* parent = nullptr;
+    Vec3 parentAt;
+    Quat parentInverse;
     auto all = wheels();
     for (size_t i = 0; i < all.size(); ++i) {
         WheelCollider* w = all[i];
         GameObject* model = w ? w->model.Get() : nullptr;
         if (!model) continue;
+        if (model->parent() != parent) {
+            parent = model->parent();
+            parentAt = parent ? parent->position() : Vec3{};
+            parentInverse = parent ? parent->rotation().Inverse() : Quat{};
+        }
         const bool left = mounts_[i].x < 0;
-        Vec3 centre = mounts_[i] - Vec3{0, w->drop(), 0};
-        Quat pose = Quat::AngleAxis(w->steerAngle, {0, 1, 0}) * Quat::AngleAxis(left ? w->camber : -w->camber, {0, 0, 1}) *
-                    Quat::AngleAxis(w->spinAngle(), {1, 0, 0});
-        model->SetPosition(origin + rot * centre);
-        model->SetRotation(rot * pose);
+        const Vec3 centre = origin + rot * (mounts_[i] - Vec3{0, w->drop(), 0});
+        const Quat pose = rot * Quat::AngleAxis(w->steerAngle, {0, 1, 0}) *
+                          Quat::AngleAxis(left ? w->camber : -w->camber, {0, 0, 1}) *
+                          Quat::AngleAxis(w->spinAngle(), {1, 0, 0});
+        model->localPosition = parentInverse * (centre - parentAt);
+        model->localRotation = parentInverse * pose;
     }
 }
 

@@ -94,7 +94,7 @@ public:
     static void Describe(Schema<VehicleController>& s);
 
 private:
-    VehicleInput ReadControls(float dt);
+    VehicleInput ReadControls(const DriverView& view, float dt);
     void ShiftGears(float forward, float dt);
     float DriveTorque(float throttle);
     void PoseWheelModels();

@@ -29,7 +29,7 @@ void WheelCollider::Simulate(const Step& step) {
     const float travel = std::max(0.01f, suspensionDistance);
     const float r = std::max(0.05f, radius);
     const float inertia = std::max(0.05f, spinInertia);
-    const Vec3 up = step.carRotation * Vec3{0, 1, 0};
+    const Vec3 up = step.up;
 
     RaycastQuery query;
     query.ignore = &body;
@@ -57,7 +57,8 @@ void WheelCollider::Simulate(const Step& step) {
     const float tyreLoad = std::min(load, 2.5f * step.load);
 
     const Vec3 n = ray.normal;
-    const Vec3 heading = step.carRotation * (Quat::AngleAxis(steerAngle, {0, 1, 0}) * Vec3{0, 0, 1});
+    const float steer = steerAngle / kRadToDeg;
+    const Vec3 heading = step.carRotation * Vec3{std::sin(steer), 0, std::cos(steer)};
     const Vec3 f = (heading - n * Dot(heading, n)).Normalized();
     const Vec3 s = Cross(f, n);  // the wheel's left
     const Vec3 v = body.GetPointVelocity(ray.point);

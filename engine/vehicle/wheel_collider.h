@@ -48,6 +48,7 @@ public:
         const PhysicsWorld* world;
         Vec3 mount;     // world position of the mount
         Quat carRotation;
+        Vec3 up;        // the car's up axis
         float load;     // the share of the car's weight this wheel carries at rest, N
         float dt;
     };
