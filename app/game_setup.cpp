@@ -9,8 +9,10 @@
 #include "engine/core/platform.h"
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
+#include "engine/physics/physics_world.h"
 #include "engine/register_engine.h"
 #include "engine/store/store_system.h"
+#include "engine/vehicle/autopilot.h"
 #include "game/core/progress_store.h"
 #include "game/register_game.h"
 
@@ -37,6 +39,7 @@ std::string DefaultAssetsDirectory(const char* argv0) {
 SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::string& message) {
     RegisterAllComponents();
     engine::Assets::SetRoot(setup.assets);
+    engine::physics::Install(engine);
     engine::RegisterPrefabFolder(engine::Assets::Path("prefabs"));
     content::AddBuiltContent(engine);
     engine.AddSceneSource(std::make_unique<engine::SceneFolder>(engine::Assets::Path("scenes")));
@@ -75,6 +78,7 @@ RunnerHooks MakeRunnerHooks(engine::Engine& engine) {
         for (auto& e : store->Entries()) out.push_back({e.key, ToStored(e.value)});
         return out;
     };
+    hooks.autopilot = engine::SetPlayerAutopilot;
     return hooks;
 }
 
