@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "content/car_builder.h"
 #include "content/content.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
@@ -42,7 +43,7 @@ void AddTraffic(engine::Engine& e) {
         engine::GameObject* car = engine::PrefabLibrary::Instance().Build(e, "Car_20 Racer", nullptr, error);
         float s = line->length() * static_cast<float>(i) / 13.f;
         engine::Vec3 at = line->PointAt(s), ahead = line->DirectionAt(s);
-        car->localPosition = at;
+        car->localPosition = at + engine::Vec3{0, content::kRestHeight, 0};
         car->localRotation = engine::Quat::AngleAxis(std::atan2(ahead.x, ahead.z) * 57.2957795f, {0, 1, 0});
         car->GetComponent<engine::VehicleController>()->controlEnabled = true;
         auto* ai = car->GetComponent<engine::AIRacerController>();

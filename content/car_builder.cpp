@@ -28,6 +28,12 @@ namespace {
 constexpr float kWheelRadius = 0.34f;
 constexpr float kTravel = 0.1f;
 constexpr float kClearance = 0.35f;  // body floor above the ground at rest
+constexpr float kBodyHeight = 0.5f, kCabinHeight = 0.42f;
+// The car's origin sits in the middle of its body box, so that a ray cast from the car's
+// position starts inside the car and does not see it.
+constexpr float kLift = kRestHeight;
+constexpr float kShellMiddle = kClearance + (kBodyHeight + kCabinHeight) / 2;
+static_assert(kLift - kShellMiddle < 1e-5f && kShellMiddle - kLift < 1e-5f);
 constexpr float kRearGrip = 0.95f;
 
 class CarMaker {
@@ -40,7 +46,7 @@ public:
         root_->SetLayer(engine::layer::kVehicle);
         auto* body = root_->AddComponent<engine::RigidBody>();
         body->mass = spec_.mass;
-        body->centerOfMass = {0, 0.45f, 0};
+        body->centerOfMass = {0, 0.45f - kLift, 0};
         body->canSleep = false;
         auto* car = root_->AddComponent<engine::VehicleController>();
         Tune(*car);
@@ -106,23 +112,27 @@ private:
     // The visible body and its colliders, under the chassis that leans it.
     void Shell() {
         const float L = spec_.length, W = spec_.width;
-        GameObject* chassis = Object("Chassis", root_, {});
+        GameObject* chassis = Object("Chassis", root_, {0, -kLift, 0});
         chassis->AddComponent<engine::Chassis>()->SetEnabled(false);
 
-        const float bodyHeight = 0.5f;
-        GameObject* lower = Object("Body", chassis, {0, kClearance + bodyHeight / 2, 0}, "Body");
-        Look(lower, PrimitiveMesh::Box, {W, bodyHeight, L}, Paint());
-        lower->AddComponent<engine::BoxCollider>()->size = {W, bodyHeight, L};
+        // One box from the floor to the roof holds the car up against the world. The
+        // player's sits on the painted "Body" part (what volumes look for); an opponent's on
+        // its root, where its AIRacerController is.
+        const Vec3 shell{W, kBodyHeight + kCabinHeight, L};
+        GameObject* lower = Object("Body", chassis, {0, kClearance + kBodyHeight / 2, 0}, "Body");
+        Look(lower, PrimitiveMesh::Box, {W, kBodyHeight, L}, Paint());
+        auto* box = (player_ ? lower : root_)->AddComponent<engine::BoxCollider>();
+        box->size = shell;
+        if (player_) box->center = {0, kLift - lower->localPosition.y, 0};
 
-        const float roofTop = kClearance + bodyHeight + 0.42f;
-        GameObject* cabin = Object("Cabin", chassis, {0, roofTop - 0.21f, -0.08f * L}, "Body");
-        Look(cabin, PrimitiveMesh::Box, {W - 0.2f, 0.42f, 0.46f * L}, Paint());
-        cabin->AddComponent<engine::BoxCollider>()->size = {W - 0.2f, 0.42f, 0.46f * L};
+        const float roofTop = kClearance + kBodyHeight + kCabinHeight;
+        GameObject* cabin = Object("Cabin", chassis, {0, roofTop - kCabinHeight / 2, -0.08f * L}, "Body");
+        Look(cabin, PrimitiveMesh::Box, {W - 0.2f, kCabinHeight, 0.46f * L}, Paint());
 
         GameObject* glass = Object("Glass", chassis, {0, roofTop - 0.21f, 0.2f * L}, "Glass");
         Look(glass, PrimitiveMesh::Wedge, {W - 0.25f, 0.4f, 0.14f * L}, {0, 0, 0, 0.34f});
 
-        if (spec_.spoilerMount && player_) Spoilers(chassis, L, W, kClearance + bodyHeight);
+        if (spec_.spoilerMount && player_) Spoilers(chassis, L, W, kClearance + kBodyHeight);
 
         if (player_) {
             GameObject* shadow = Object("Shadow", chassis, {0, kClearance, 0}, "Shadow");
@@ -161,8 +171,8 @@ private:
     void Wheels(engine::VehicleController& car) {
         const float halfBase = 0.3f * spec_.length, halfTrack = (spec_.width - 0.25f) / 2;
         const float mountY = kWheelRadius + kTravel / 2;
-        GameObject* models = Object("WheelModel", root_, {}, "WheelModel");
-        GameObject* colliders = Object("Wheels", root_, {});
+        GameObject* models = Object("WheelModel", root_, {0, -kLift, 0}, "WheelModel");
+        GameObject* colliders = Object("Wheels", root_, {0, -kLift, 0});
         struct Corner {
             const char* name;
             Vec3 at;
@@ -200,7 +210,7 @@ private:
         auto* volume = sensor->AddComponent<engine::BoxCollider>();
         volume->isTrigger = true;
         volume->size = {spec_.width + 3, 1.6f, spec_.length + 3};
-        volume->center = {0, 0.8f, 0};
+        volume->center = {0, 0.8f - kLift, 0};
     }
 
     engine::Engine& e_;

@@ -19,6 +19,8 @@ engine::GameObject* BuildCar(engine::Engine& engine, const CarSpec& spec, CarRol
                              engine::GameObject* parent = nullptr);
 
 inline constexpr int kWheelStyles = 5;
+// Where a car's origin rests above flat ground: place cars this high (or a little higher).
+inline constexpr float kRestHeight = 0.81f;
 inline constexpr int kSpoilers = 13;
 
 }  // namespace content

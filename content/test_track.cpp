@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "content/car_builder.h"
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -169,7 +170,7 @@ private:
     bool Car(std::string& error) {
         GameObject* car = engine::PrefabLibrary::Instance().Build(e_, kCar, nullptr, error);
         if (!car) return false;
-        car->localPosition = {-6, 0, -kHalfZ};
+        car->localPosition = {-6, kRestHeight, -kHalfZ};
         car->localRotation = engine::Quat::AngleAxis(90, {0, 1, 0});
         car->GetComponent<engine::VehicleController>()->controlEnabled = true;
         for (auto* chassis : car->GetComponentsInChildren<engine::Chassis>(true)) chassis->SetEnabled(true);

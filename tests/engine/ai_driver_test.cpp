@@ -39,7 +39,7 @@ public:
         }
         content::CarSpec spec;
         car = content::BuildCar(engine, spec, content::CarRole::Racer);
-        car->localPosition = {0, 0, -45};
+        car->localPosition = {0, content::kRestHeight, -45};
         car->localRotation = Quat::AngleAxis(90, {0, 1, 0});
         controller = car->GetComponent<VehicleController>();
         ai = car->GetComponent<AIRacerController>();

@@ -85,10 +85,12 @@ TEST_F(CarPrefabTest, EveryCarOfTheTableIsAPrefabWithThePartsTheGameLooksFor) {
 
         auto bodies = Tagged(car, "Body");
         ASSERT_GE(bodies.size(), 1u);
-        for (GameObject* b : bodies) {
-            EXPECT_TRUE(RendererOn(b));
-            EXPECT_NE(b->GetComponent<BoxCollider>(), nullptr);  // what trigger volumes meet
-        }
+        for (GameObject* b : bodies) EXPECT_TRUE(RendererOn(b));
+        // What trigger volumes meet is tagged "Body" itself, on a body tagged "Player".
+        for (BoxCollider* c : car->GetComponentsInChildren<BoxCollider>(true))
+            if (!c->isTrigger) {
+                EXPECT_TRUE(c->gameObject()->CompareTag("Body")) << c->gameObject()->Path();
+            }
         EXPECT_EQ(Tagged(car, "Glass").size(), 1u);
         auto shadows = Tagged(car, "Shadow");
         ASSERT_EQ(shadows.size(), 1u);
@@ -160,6 +162,7 @@ TEST(TestTrackScene, HasItsLoopGateRampBoxesAndOneDrivablePlayerCar) {
     for (const char* name : {"Ground", "Ramp", "Gate", "Boxes"}) EXPECT_NE(engine.Find(name), nullptr) << name;
     // The car stands on the start line, on the loop.
     Vec3 at = cars[0]->gameObject()->position();
+    at.y = 0;
     EXPECT_LT(Distance(at, line->PointAt(line->Project(at))), 0.5f);
 }
 

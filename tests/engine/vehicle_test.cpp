@@ -26,6 +26,7 @@ public:
         content::CarSpec spec;
         spec.name = "Test Car";
         car = content::BuildCar(engine, spec, content::CarRole::Player);
+        car->localPosition.y = content::kRestHeight;
         controller = car->GetComponent<VehicleController>();
         controller->controlEnabled = true;
     }
@@ -219,9 +220,9 @@ TEST(Vehicle, TheActivePlayerCarIsTheOneShownLast) {
     content::CarSpec spec;
     spec.name = "Second";
     GameObject* second = content::BuildCar(rig.engine, spec, content::CarRole::Player);
-    second->localPosition = {10, 0, 0};
+    second->localPosition = {10, content::kRestHeight, 0};
     GameObject* racer = content::BuildCar(rig.engine, spec, content::CarRole::Racer);
-    racer->localPosition = {-10, 0, 0};
+    racer->localPosition = {-10, content::kRestHeight, 0};
     rig.Run(0.1f);
     EXPECT_EQ(VehicleController::ActivePlayerCar(rig.engine), second->GetComponent<VehicleController>());
     second->SetActive(false);
@@ -233,6 +234,23 @@ TEST(Vehicle, TheActivePlayerCarIsTheOneShownLast) {
     rig.car->SetActive(true);
     rig.Run(0.1f);  // shown again, so last
     EXPECT_EQ(VehicleController::ActivePlayerCar(rig.engine), rig.controller);
+}
+
+TEST(Vehicle, RaysFromTheCarsPositionSeeTheGroundButNotTheCar) {
+    CarRig rig;
+    rig.Run(1);
+    PhysicsWorld& world = *physics::World(rig.engine);
+    const Vec3 at = rig.car->position();
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast(at, -rig.car->up(), 2, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Ground");
+    EXPECT_FALSE(world.Raycast(at, rig.car->up(), 2, hit));
+    // On its roof, "up" points at the ground.
+    rig.car->localRotation = Quat::AngleAxis(180, {0, 0, 1});
+    rig.car->localPosition.y = 1.4f;
+    rig.Run(1.5f);
+    ASSERT_TRUE(world.Raycast(rig.car->position(), rig.car->up(), 2, hit));
+    EXPECT_EQ(hit.gameObject->name(), "Ground");
 }
 
 // Real seconds at a time scale against game seconds at full speed: the same steps happen.
