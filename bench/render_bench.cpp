@@ -1,7 +1,8 @@
 // Frames of the window front-end, drawn offscreen at 1280 x 720 on this machine's GL (the
 // software rasteriser on a machine without a GPU): the main menu, and a driving scene (the
 // shipped "Test Track" when there is one, else the sample track the render tests draw).
-// Reports frames per second and the CPU time per frame of the renderer and of the canvas.
+// Reports frames per second and, per frame, the renderer's and the canvas's time: wall time
+// (including waits for the GL) and the CPU time of the calling thread.
 #include <benchmark/benchmark.h>
 
 #include <unistd.h>
@@ -52,20 +53,25 @@ void Measure(benchmark::State& state, Session& s) {
         s.window->Show();
     }
     s.window->Finish();
-    double renderer = 0, ui = 0;
+    double renderer = 0, rendererCpu = 0, ui = 0, uiCpu = 0;
     for (auto _ : state) {
         s.window->HandleEvents();
         s.window->Step(1.f / 60);
         s.window->Draw();
         s.window->Show();
         s.window->Finish();
-        renderer += s.window->times().rendererMs;
-        ui += s.window->times().uiMs;
+        const desktop::FrameTimes& t = s.window->times();
+        renderer += t.rendererMs;
+        rendererCpu += t.rendererCpuMs;
+        ui += t.uiMs;
+        uiCpu += t.uiCpuMs;
     }
     double n = double(state.iterations());
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["renderer_ms"] = renderer / n;
+    state.counters["renderer_cpu_ms"] = rendererCpu / n;
     state.counters["ui_ms"] = ui / n;
+    state.counters["ui_cpu_ms"] = uiCpu / n;
     state.counters["shapes"] = s.window->renderStats().drawn;
 }
 

@@ -4,6 +4,8 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <time.h>
+
 #include <chrono>
 #include <cstdio>
 
@@ -17,6 +19,12 @@ namespace {
 
 double MsSince(std::chrono::steady_clock::time_point t0) {
     return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
+}
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
 }  // namespace
@@ -139,6 +147,7 @@ void Frontend::Draw() {
     window_.BeginUi();
 
     auto t0 = std::chrono::steady_clock::now();
+    double cpu0 = ThreadCpuMs();
     scene_.Gather(engine_);
     picture_.Bind();
     glClearColor(0, 0, 0, 1);
@@ -150,12 +159,15 @@ void Frontend::Draw() {
     const engine::Screen& screen = engine_.screen();
     renderer_.Render(scene_, screen.width, screen.height, vx, vy, vw, vh, window_.font(), window_.fontTexture());
     times_.rendererMs = MsSince(t0);
+    double cpu1 = ThreadCpuMs();
+    times_.rendererCpuMs = cpu1 - cpu0;
 
     auto t1 = std::chrono::steady_clock::now();
     painter_.Paint(engine_, canvas_, pointer_, window_.font(), uiTextures_, mouseX_, mouseY_);
     picture_.Bind();
     window_.EndUi();
     times_.uiMs = MsSince(t1);
+    times_.uiCpuMs = ThreadCpuMs() - cpu1;
 }
 
 void Frontend::Show() {

@@ -24,10 +24,14 @@ namespace desktop {
 
 class AudioOutput;
 
+// Milliseconds of one frame. Wall time includes waiting for the GL; CPU time is this
+// thread's own work (a software GL rasterises on threads of its own).
 struct FrameTimes {
-    double gameMs = 0;      // the engine's frame
-    double rendererMs = 0;  // gathering the scene and issuing the 3D and screen passes
-    double uiMs = 0;        // drawing the canvas and handing it to ImGui's renderer
+    double gameMs = 0;         // the engine's frame
+    double rendererMs = 0;     // gathering the scene and issuing the 3D and screen passes
+    double rendererCpuMs = 0;
+    double uiMs = 0;           // drawing the canvas and handing it to ImGui's renderer
+    double uiCpuMs = 0;
 };
 
 class Frontend {

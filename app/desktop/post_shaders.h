@@ -37,9 +37,10 @@ void main() {
     vec3 n = normalize(cross(dFdy(p), dFdx(p)));
     if (dot(n, p) > 0.0) n = -n;
     float reach = uRadius / (p.z * uTanHalf.y * 2.0);
-    // The kernel turns from pixel to pixel in a 4 x 4 pattern; the final pass blurs it away.
-    ivec2 cell = ivec2(gl_FragCoord.xy) & 3;
-    float spin = float(cell.x * 4 + cell.y) * 0.3927;
+    // The kernel turns from pixel to pixel in a 2 x 2 pattern (its points repeat every
+    // eighth of a turn); the final pass averages each 2 x 2 away.
+    ivec2 cell = ivec2(gl_FragCoord.xy) & 1;
+    float spin = float(cell.x * 2 + cell.y) * 0.19635;
     mat2 turn = mat2(cos(spin), sin(spin), -sin(spin), cos(spin));
     vec2 squash = vec2(uTanHalf.y / uTanHalf.x, 1.0) * reach;
     float occlusion = 0.0;
@@ -48,7 +49,7 @@ void main() {
         vec3 v = EyePosition(vUv + offset) - p;
         float vv = dot(v, v);
         float range = 1.0 - smoothstep(uRadius * uRadius, 4.0 * uRadius * uRadius, vv);
-        occlusion += max(0.0, dot(v, n) - 0.01 * p.z) / (vv + 0.02) * range;
+        occlusion += max(0.0, dot(v, n) - 0.04 - 0.01 * p.z) / (vv + 0.02) * range;
     }
     outColor = vec4(vec3(max(clamp(1.0 - occlusion * uRadius * 0.35, 0.0, 1.0), sky)), 1.0);
 }
@@ -79,7 +80,8 @@ vec3 Filmic(vec3 x) {
 void main() {
     vec3 c = texture(uScene, vUv).rgb;
 #if OCCLUSION
-    vec2 t = uOcclusionTexel;
+    // Half a texel either way, so each pair of lookups cancels the kernel's 2 x 2 turning.
+    vec2 t = uOcclusionTexel * 0.5;
     float ao = 0.25 * (texture(uOcclusion, vUv + vec2(-t.x, -t.y)).r + texture(uOcclusion, vUv + vec2(t.x, -t.y)).r +
                        texture(uOcclusion, vUv + vec2(-t.x, t.y)).r + texture(uOcclusion, vUv + vec2(t.x, t.y)).r);
     c *= mix(1.0, ao, uOcclusionIntensity);

@@ -110,7 +110,7 @@ void SceneRenderer::SetFrameUniforms(Shader& lit, const FrameScene& scene) {
     lit.Set("uLightViewProj", lightViewProj_);
     lit.Set("uEye", scene.eye.position);
     lit.Set("uFogColor", Linear(scene.eye.background));
-    lit.Set("uFogDensity", 0.0025f);
+    lit.Set("uFogDensity", 2.5e-5f);
     lit.Set("uTexture", 0);
     lit.Set("uShadowMap", 1);
     for (int i = 0; i < glowSlots_; ++i) {

@@ -69,12 +69,10 @@ float Lit(vec3 n) {
 #if SHADOWS == 1
     return texture(uShadowMap, vec3(p.xy, ref));
 #else
-    // Four bilinear comparisons 1.5 texels apart: a 4 x 4 texel filter for the price of four.
-    vec2 t = vec2(uShadowTexel);
-    return 0.25 * (texture(uShadowMap, vec3(p.xy + vec2(-1.5, -0.5) * t, ref)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(0.5, -1.5) * t, ref)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(1.5, 0.5) * t, ref)) +
-                   texture(uShadowMap, vec3(p.xy + vec2(-0.5, 1.5) * t, ref)));
+    // Two bilinear comparisons on either side of the point: a soft edge about four texels
+    // wide for the price of two lookups.
+    vec2 t = vec2(1.25, 0.5) * uShadowTexel;
+    return 0.5 * (texture(uShadowMap, vec3(p.xy + t, ref)) + texture(uShadowMap, vec3(p.xy - t, ref)));
 #endif
 #endif
 }
@@ -114,8 +112,10 @@ void main() {
     }
 #endif
     vec3 c = base * (ambient + uSunColor * facing * light + glow) + spec * uSunColor + uEmission;
-    float fog = 1.0 - exp(-length(uEye - vWorld) * uFogDensity);
-    outColor = vec4(mix(c, uFogColor, fog), uColor.a);
+    // Haze that thickens with the square of the distance; a ratio, not exp(), for speed.
+    vec3 away = uEye - vWorld;
+    float haze = uFogDensity * dot(away, away);
+    outColor = vec4(mix(c, uFogColor, haze / (1.0 + haze)), uColor.a);
 }
 )";
 

@@ -12,18 +12,12 @@ enum class LightShadows { None, Hard, Soft };
 inline constexpr NamedChoices<LightShadows, 3> kLightShadowNames{{"none", "hard", "soft"}};
 
 template <>
-struct FieldCodec<LightType> {
-    static std::string KindName() { return "light type: " + kLightTypeNames.List(); }
-    static std::string Load(LightType& m, const Value& v, LoadContext&) { return kLightTypeNames.Load(m, v); }
-    static std::string Show(LightType m) { return kLightTypeNames.Show(m); }
-    static void Remap(LightType&, const RemapTable&) {}
+struct Choices<LightType> {
+    static constexpr const auto& names = kLightTypeNames;
 };
 template <>
-struct FieldCodec<LightShadows> {
-    static std::string KindName() { return "shadows: " + kLightShadowNames.List(); }
-    static std::string Load(LightShadows& m, const Value& v, LoadContext&) { return kLightShadowNames.Load(m, v); }
-    static std::string Show(LightShadows m) { return kLightShadowNames.Show(m); }
-    static void Remap(LightShadows&, const RemapTable&) {}
+struct Choices<LightShadows> {
+    static constexpr const auto& names = kLightShadowNames;
 };
 
 class Light : public Component {

@@ -15,11 +15,8 @@ inline constexpr NamedChoices<PrimitiveMesh, 6> kPrimitiveMeshNames{
     {"box", "cylinder", "sphere", "plane", "wheel", "wedge"}};
 
 template <>
-struct FieldCodec<PrimitiveMesh> {
-    static std::string KindName() { return "mesh: " + kPrimitiveMeshNames.List(); }
-    static std::string Load(PrimitiveMesh& m, const Value& v, LoadContext&) { return kPrimitiveMeshNames.Load(m, v); }
-    static std::string Show(PrimitiveMesh m) { return kPrimitiveMeshNames.Show(m); }
-    static void Remap(PrimitiveMesh&, const RemapTable&) {}
+struct Choices<PrimitiveMesh> {
+    static constexpr const auto& names = kPrimitiveMeshNames;
 };
 
 class MeshRenderer : public Component {
