@@ -23,7 +23,7 @@ constexpr float kRevLimit = 1.15f;
 constexpr float kReverseTop = 8;  // m/s
 constexpr float kRearBrakeShare = 0.55f;
 constexpr float kRollingResistance = 0.012f;
-constexpr float kLockSlip = 0.15f;
+constexpr float kLockSlip = 0.1f;
 uint64_t activations = 0;
 
 float Approach(float value, float target, float step) {
@@ -199,8 +199,8 @@ void VehicleController::FixedStep(float dt) {
         }
         w->motorTorque = motor;
         float brake = brakeTorque * service * (front ? 1.f : kRearBrakeShare);
-        // Anti-lock: a wheel that skids on the service brake gets less of it.
-        if (w->forwardSlip < -kLockSlip) brake *= 0.4f;
+        // Anti-lock: a wheel that starts to skid on the service brake gets less of it.
+        brake *= std::clamp(1 - (-w->forwardSlip - kLockSlip) * 6, 0.3f, 1.f);
         if (!front) brake += handbrakeTorque * in.handbrake;
         if (driven[i]) brake += engineBrake / (drive == DriveWheels::All ? 4.f : 2.f);
         brake += kRollingResistance * loads_[i] * w->radius;

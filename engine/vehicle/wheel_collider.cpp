@@ -12,6 +12,8 @@ namespace {
 constexpr float kRadToDeg = 57.2957795f;
 constexpr float kGravity = 9.81f;
 constexpr float kLoadSensitivity = 0.1f;
+constexpr float kRebound = 2;   // rebound damping, times the bump damping
+constexpr float kMostLoad = 4;  // the spring never pushes harder than this many times its share
 
 // Pulls `w` toward zero by at most `amount`, never past it.
 float TowardZero(float w, float amount) { return std::fabs(w) <= amount ? 0.f : w - std::copysign(amount, w); }
@@ -45,15 +47,16 @@ void WheelCollider::Simulate(const Step& step) {
         return;
     }
 
-    // A spring that carries the wheel's share of the weight at half its travel.
+    // A spring that carries the wheel's share of the weight at half its travel, damped
+    // harder on the way out so that a landing does not throw the car back up.
     const float x = travel + r - ray.distance;
-    const float xRate = lastTravel_ < 0 ? 0.f : std::clamp((x - lastTravel_) / dt, -5.f, 5.f);
+    const float xRate = lastTravel_ < 0 ? 0.f : std::clamp((x - lastTravel_) / dt, -10.f, 10.f);
     lastTravel_ = x;
     const float k = 2 * step.load / travel;
-    const float c = damping * 2 * std::sqrt(k * step.load / kGravity);
+    const float c = damping * 2 * std::sqrt(k * step.load / kGravity) * (xRate < 0 ? kRebound : 1.f);
     float load = k * x + c * xRate;
-    if (x > travel) load += 4 * k * (x - travel);  // the bump stop
-    load = std::max(0.f, load);
+    if (x > travel) load += k * (x - travel);  // the bump stop
+    load = std::clamp(load, 0.f, kMostLoad * step.load);
     const float tyreLoad = std::min(load, 2.5f * step.load);
 
     const Vec3 n = ray.normal;

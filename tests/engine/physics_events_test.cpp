@@ -2,11 +2,16 @@
 // off, a trigger turned solid, and which tags a detector sees.
 #include <gtest/gtest.h>
 
+#include "content/car_builder.h"
+#include "content/content.h"
 #include "engine/core/engine.h"
+#include "engine/data/assets.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
+#include "engine/physics/trigger_counter.h"
+#include "tests/support/test_scene.h"
 
 using namespace engine;
 
@@ -195,6 +200,33 @@ TEST_F(PhysicsEventsTest, ACopyOfAPrefabJoinsTheWorldWithItsOwnBody) {
     EXPECT_NEAR(b->position().y, 0.5f, 0.05f);
     EXPECT_NEAR(b->position().x, 3, 0.01f);
     EXPECT_EQ(world.bodyCount(), 3u);  // the template has none
+}
+
+}  // namespace
+
+namespace {
+
+// The same world from a scene file: a car prefab dropped through a counting gate.
+TEST(PhysicsFromSceneFiles, CollidersBodiesAndCountersLoadFromData) {
+    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    Engine engine;
+    physics::Install(engine);
+    content::AddBuiltContent(engine);
+    testing_support::BuildSceneFromText(engine, R"({"objects": [
+        {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [100, 1, 100]}]},
+        {"name": "Gate", "position": [0, 1, 0], "components": [
+            {"type": "BoxCollider", "isTrigger": true, "size": [6, 2, 6]},
+            {"type": "TriggerCounter", "tag": "Player"}]},
+        {"name": "Car", "prefab": "Zerar", "position": [0, 6, 0]},
+        {"name": "Crate", "position": [10, 3, 0], "components": [
+            {"type": "SphereCollider", "radius": 0.5}, {"type": "RigidBody", "mass": 5}]}
+    ]})");
+    testing_support::RunFor(engine, 3);
+    auto* gate = engine.Find("Gate")->GetComponent<engine::TriggerCounter>();
+    EXPECT_EQ(gate->entries, 1);  // the car, once, though it has a body box and a sensor
+    EXPECT_EQ(gate->inside, 1);
+    EXPECT_NEAR(engine.Find("Crate")->position().y, 0.5f, 0.05f);
+    EXPECT_NEAR(engine.Find("Car")->position().y, content::kRestHeight, 0.05f);
 }
 
 }  // namespace

@@ -236,6 +236,23 @@ TEST(Vehicle, TheActivePlayerCarIsTheOneShownLast) {
     EXPECT_EQ(VehicleController::ActivePlayerCar(rig.engine), rig.controller);
 }
 
+TEST(Vehicle, ACopyOfACarTemplateDrivesOnItsOwnWheels) {
+    CarRig rig;
+    rig.engine.MakeTemplate(*rig.car);
+    GameObject* copy = rig.engine.Instantiate(*rig.car, {0, content::kRestHeight, 0}, Quat::AngleAxis(90, {0, 1, 0}));
+    auto* car = copy->GetComponent<VehicleController>();
+    for (WheelCollider* w : car->wheels()) {
+        ASSERT_NE(w, nullptr);
+        EXPECT_NE(w->gameObject()->parent()->parent(), rig.car);  // the copy's, not the template's
+    }
+    car->controlEnabled = true;
+    rig.Hold(0, 1);
+    rig.Run(2);
+    EXPECT_GT(copy->position().x, 5);  // heading +X as placed
+    EXPECT_NEAR(copy->position().z, 0, 0.5f);
+    EXPECT_EQ(copy->name(), "Test Car(Clone)");
+}
+
 TEST(Vehicle, RaysFromTheCarsPositionSeeTheGroundButNotTheCar) {
     CarRig rig;
     rig.Run(1);
