@@ -90,10 +90,11 @@ InputMapper::Reading InputMapper::Gamepads() const {
 }
 
 void InputMapper::Write(engine::Engine& engine, const std::string& axis, float value) {
+    // Devices start at rest: until one moves, an axis keeps what a scenario gave it.
     value = std::clamp(value, -1.f, 1.f);
-    auto it = written_.find(axis);
-    if (it != written_.end() && it->second == value) return;
-    written_[axis] = value;
+    float& last = written_[axis];
+    if (last == value) return;
+    last = value;
     engine.input().SetAxis(axis, value);
 }
 

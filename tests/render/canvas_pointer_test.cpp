@@ -166,6 +166,9 @@ TEST_F(CanvasPointerTest, FingersOnTouchControlsSteerAndLettingGoStops) {
     auto* gas = Widget("Gas", {1700, 800, 200, 200})->AddComponent<engine::TouchControl>();
     gas->axis = engine::axis::kThrottle;
     desktop::InputMapper mapper;
+    e.input().SetAxis(engine::axis::kBrake, 0.7f);
+    mapper.Apply(e, true);
+    EXPECT_EQ(e.input().GetAxis(engine::axis::kBrake), 0.7f) << "controls at rest overwrite nothing";
     pointer.Down(e, 1, 100, 900);
     pointer.Down(e, 2, 1800, 900);
     mapper.Apply(e, true);
