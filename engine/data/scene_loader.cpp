@@ -89,6 +89,12 @@ public:
         for (auto& p : pending_) {
             for (auto& [key, value] : p.spec->members()) {
                 if (key == "type" || key == "doc") continue;
+                if (key == "enabled") {
+                    if (!value.IsBool())
+                        return Fail(p.path, "component " + p.type->name + ": \"enabled\" is true or false") != nullptr;
+                    p.component->SetEnabled(value.AsBool());
+                    continue;
+                }
                 const FieldInfo* field = p.type->FindField(key);
                 if (!field) return Fail(p.path, "component " + p.type->name + ": unknown field '" + key + "'") != nullptr;
                 if (!field->settable)

@@ -7,7 +7,7 @@
 //   { "name": "Menu", "tag": "Player", "layer": 0, "active": true,
 //     "position": [x, y, z], "rotation": [pitch, yaw, roll] (degrees), "scale": [x, y, z],
 //     "prefab": "Zerar",                       (optional: start from a prefab's tree)
-//     "components": [ { "type": "Button", "onClick": {...}, ... } ],
+//     "components": [ { "type": "Button", "enabled": true, "onClick": {...}, ... } ],
 //     "children": [ OBJECT, ... ] }
 // Field values: numbers, strings, booleans, lists; an object reference is its path from the
 // scene root ("Canvas/Panel"), or {"prefab": "Name"} for a template copy of a prefab; a whole

@@ -6,6 +6,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
+#include "engine/ui/text.h"
 #include "tests/support/probe.h"
 #include "tests/support/test_scene.h"
 
@@ -18,7 +19,8 @@ using testing_support::SceneError;
 TEST(SceneLoader, BuildsObjectsFieldsReferencesAndBindings) {
     engine::Engine engine;
     BuildSceneFromText(engine, R"({"objects": [
-        {"name": "Menu", "tag": "GameController", "components": [{"type": "Probe", "label": "menu", "target": "Canvas/Panel"}]},
+        {"name": "Menu", "tag": "GameController", "components": [{"type": "Probe", "label": "menu", "target": "Canvas/Panel"},
+                                                                 {"type": "Text", "enabled": false}]},
         {"name": "Canvas", "children": [
             {"name": "Panel", "active": false, "position": [1, 2, 3]},
             {"name": "Go", "components": [{"type": "Button", "onClick": [
@@ -31,6 +33,8 @@ TEST(SceneLoader, BuildsObjectsFieldsReferencesAndBindings) {
     auto* probe = menu->GetComponent<Probe>();
     EXPECT_EQ(menu->tag(), "GameController");
     EXPECT_EQ(probe->label, "menu");
+    EXPECT_TRUE(probe->enabled());
+    EXPECT_FALSE(menu->GetComponent<engine::Text>()->enabled());
     engine::GameObject* panel = engine.FindPath("Canvas/Panel");
     EXPECT_EQ(probe->target.Get(), panel);
     EXPECT_FALSE(panel->activeSelf());
@@ -84,6 +88,8 @@ TEST(SceneLoader, RefusesBrokenScenesNamingFileObjectAndField) {
          "test.json: object 'A': component Probe: field 'count' is run-time state and cannot be set"},
         {R"({"objects": [{"name": "A", "colour": "red"}]})", "test.json: object 'A': unknown key 'colour'"},
         {R"({"things": []})", "test.json: unknown key 'things'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Text", "enabled": "no"}]}]})",
+         "test.json: object 'A': component Text: \"enabled\" is true or false"},
     };
     for (auto& c : cases) {
         engine::Engine engine;
