@@ -95,12 +95,12 @@ void main() {
     vec3 toEye = normalize(uEye - vWorld);
     vec3 h = normalize(toEye - uSunDirection);
     // Blinn highlight to the 32nd power by squaring, far cheaper than pow() in software.
-    float spec = max(dot(n, h), 0.0);
-    spec *= spec;
-    spec *= spec;
-    spec *= spec;
-    spec *= spec;
-    spec *= spec * uSmoothness * 0.5 * facing * light;
+    float specular = max(dot(n, h), 0.0);
+    specular *= specular;
+    specular *= specular;
+    specular *= specular;
+    specular *= specular;
+    specular *= specular * uSmoothness * 0.5 * facing * light;
     vec3 glow = vec3(0.0);
 #if GLOWS > 0
     for (int i = 0; i < GLOWS; ++i) {
@@ -111,7 +111,7 @@ void main() {
         glow += uGlowColor[i] * (uGlowShape[i].w * reach * smoothstep(1.0, 0.3, length(q)) * max(n.y, 0.0));
     }
 #endif
-    vec3 c = base * (ambient + uSunColor * facing * light + glow) + spec * uSunColor + uEmission;
+    vec3 c = base * (ambient + uSunColor * facing * light + glow) + specular * uSunColor + uEmission;
     // Haze that thickens with the square of the distance; a ratio, not exp(), for speed.
     vec3 away = uEye - vWorld;
     float haze = uFogDensity * dot(away, away);
