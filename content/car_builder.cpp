@@ -38,7 +38,7 @@ constexpr float kRearGrip = 0.95f;
 
 class CarMaker {
 public:
-    CarMaker(engine::Engine& e, const CarSpec& spec, CarRole role) : e_(e), spec_(spec), player_(role == CarRole::Player) {}
+    CarMaker(engine::Engine& e, const CarSpec& model, CarRole role) : e_(e), spec_(model), player_(role == CarRole::Player) {}
 
     GameObject* Build(GameObject* parent) {
         root_ = e_.CreateObject(spec_.name, parent);
@@ -221,8 +221,8 @@ private:
 
 }  // namespace
 
-GameObject* BuildCar(engine::Engine& engine, const CarSpec& spec, CarRole role, GameObject* parent) {
-    return CarMaker(engine, spec, role).Build(parent);
+GameObject* BuildCar(engine::Engine& engine, const CarSpec& model, CarRole role, GameObject* parent) {
+    return CarMaker(engine, model, role).Build(parent);
 }
 
 }  // namespace content

@@ -15,7 +15,7 @@ namespace content {
 
 enum class CarRole { Player, Racer };
 
-engine::GameObject* BuildCar(engine::Engine& engine, const CarSpec& spec, CarRole role,
+engine::GameObject* BuildCar(engine::Engine& engine, const CarSpec& model, CarRole role,
                              engine::GameObject* parent = nullptr);
 
 inline constexpr int kWheelStyles = 5;

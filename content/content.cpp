@@ -17,12 +17,12 @@ void AddCars(engine::Engine& engine) {
         return;
     }
     auto& library = engine::PrefabLibrary::Instance();
-    for (const CarSpec& spec : cars) {
-        library.Register(spec.name, [spec](engine::Engine& e, engine::GameObject* parent, std::string&) {
-            return BuildCar(e, spec, CarRole::Player, parent);
+    for (const CarSpec& car : cars) {
+        library.Register(car.name, [car](engine::Engine& e, engine::GameObject* parent, std::string&) {
+            return BuildCar(e, car, CarRole::Player, parent);
         });
-        library.Register(spec.name + " Racer", [spec](engine::Engine& e, engine::GameObject* parent, std::string&) {
-            return BuildCar(e, spec, CarRole::Racer, parent);
+        library.Register(car.name + " Racer", [car](engine::Engine& e, engine::GameObject* parent, std::string&) {
+            return BuildCar(e, car, CarRole::Racer, parent);
         });
     }
 }

@@ -42,15 +42,15 @@ public:
     }
 
     // First pass: objects and their components, so that references can point anywhere.
-    GameObject* Create(const Value& spec, GameObject* parent, const std::string& where) {
-        if (!spec.IsObject()) return Fail(where, std::string("an object is {...}, found ") + spec.KindName());
-        const Value* name = spec.Find("name");
-        const Value* prefab = spec.Find("prefab");
+    GameObject* Create(const Value& node, GameObject* parent, const std::string& where) {
+        if (!node.IsObject()) return Fail(where, std::string("an object is {...}, found ") + node.KindName());
+        const Value* name = node.Find("name");
+        const Value* prefab = node.Find("prefab");
         if ((!name || !name->IsString()) && (!prefab || !prefab->IsString()))
             return Fail(where, "an object needs a \"name\"");
         std::string label = name && name->IsString() ? name->AsString() : prefab->AsString();
         std::string path = parent ? parent->Path() + "/" + label : label;
-        for (auto& [key, v] : spec.members())
+        for (auto& [key, v] : node.members())
             if (!kObjectKeys.count(key)) return Fail(path, "unknown key '" + key + "'");
 
         GameObject* object = nullptr;
@@ -63,9 +63,9 @@ public:
         }
         made_.push_back(object);
         if (name && name->IsString()) object->SetName(name->AsString());
-        if (!ApplyBasics(*object, spec, path)) return nullptr;
+        if (!ApplyBasics(*object, node, path)) return nullptr;
 
-        if (const Value* components = spec.Find("components")) {
+        if (const Value* components = node.Find("components")) {
             if (!components->IsArray()) return Fail(path, "\"components\" is a list");
             for (auto& c : components->items()) {
                 const Value* type = c.IsObject() ? c.Find("type") : nullptr;
@@ -76,7 +76,7 @@ public:
                 pending_.push_back({made, info, &c, path});
             }
         }
-        if (const Value* children = spec.Find("children")) {
+        if (const Value* children = node.Find("children")) {
             if (!children->IsArray()) return Fail(path, "\"children\" is a list");
             for (auto& child : children->items())
                 if (!Create(child, object, path)) return nullptr;
@@ -87,7 +87,7 @@ public:
     // Second pass: field values, with every object of the document in place.
     bool LoadFields() {
         for (auto& p : pending_) {
-            for (auto& [key, value] : p.spec->members()) {
+            for (auto& [key, value] : p.node->members()) {
                 if (key == "type" || key == "doc") continue;
                 if (key == "enabled") {
                     if (!value.IsBool())
@@ -129,7 +129,7 @@ private:
     struct Pending {
         Component* component;
         const ComponentType* type;
-        const Value* spec;
+        const Value* node;
         std::string path;
     };
 
@@ -138,22 +138,22 @@ private:
         return nullptr;
     }
 
-    bool ApplyBasics(GameObject& o, const Value& spec, const std::string& path) {
-        if (const Value* tag = spec.Find("tag")) {
+    bool ApplyBasics(GameObject& o, const Value& node, const std::string& path) {
+        if (const Value* tag = node.Find("tag")) {
             if (!tag->IsString()) return Fail(path, "\"tag\" is a string") != nullptr;
             o.SetTag(tag->AsString());
         }
-        if (const Value* layer = spec.Find("layer")) {
+        if (const Value* layer = node.Find("layer")) {
             if (!layer->IsInteger()) return Fail(path, "\"layer\" is an integer") != nullptr;
             o.SetLayer(static_cast<int>(layer->AsNumber()));
         }
-        if (const Value* active = spec.Find("active")) {
+        if (const Value* active = node.Find("active")) {
             if (!active->IsBool()) return Fail(path, "\"active\" is true or false") != nullptr;
             o.SetActive(active->AsBool());
         }
         Vec3 v;
         for (const char* key : {"position", "rotation", "scale"}) {
-            const Value* val = spec.Find(key);
+            const Value* val = node.Find(key);
             if (!val) continue;
             std::string err = LoadFloats(&v.x, 3, 3, *val);
             if (!err.empty()) return Fail(path, std::string("\"") + key + "\": " + err) != nullptr;
@@ -199,8 +199,8 @@ bool BuildScene(Engine& engine, const Value& document, const std::string& file, 
         if (key != "objects" && key != "doc") return fail("unknown key '" + key + "'");
     const Value* objects = document.Find("objects");
     if (!objects || !objects->IsArray()) return fail("a scene file needs an \"objects\" list");
-    for (auto& spec : objects->items())
-        if (!builder.Create(spec, nullptr, "(root)")) return fail("");
+    for (auto& node : objects->items())
+        if (!builder.Create(node, nullptr, "(root)")) return fail("");
     if (!builder.LoadFields()) return fail("");
     return true;
 }

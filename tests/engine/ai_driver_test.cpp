@@ -37,8 +37,8 @@ public:
             float t = 6.2831853f * static_cast<float>(i) / 64;
             line->points.push_back({100 * std::sin(t), 0, -45 * std::cos(t)});
         }
-        content::CarSpec spec;
-        car = content::BuildCar(engine, spec, content::CarRole::Racer);
+        content::CarSpec model;
+        car = content::BuildCar(engine, model, content::CarRole::Racer);
         car->localPosition = {0, content::kRestHeight, -45};
         car->localRotation = Quat::AngleAxis(90, {0, 1, 0});
         controller = car->GetComponent<VehicleController>();

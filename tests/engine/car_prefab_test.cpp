@@ -62,25 +62,25 @@ protected:
 TEST_F(CarPrefabTest, EveryCarOfTheTableIsAPrefabWithThePartsTheGameLooksFor) {
     ASSERT_FALSE(cars.empty());
     ASSERT_LE(cars.size(), 25u);
-    for (const content::CarSpec& spec : cars) {
-        SCOPED_TRACE(spec.name);
-        GameObject* car = Build(spec.name);
+    for (const content::CarSpec& model : cars) {
+        SCOPED_TRACE(model.name);
+        GameObject* car = Build(model.name);
         ASSERT_NE(car, nullptr);
-        EXPECT_EQ(car->name(), spec.name);
+        EXPECT_EQ(car->name(), model.name);
         EXPECT_TRUE(car->CompareTag("Player"));
 
         auto* controller = car->GetComponent<VehicleController>();
         ASSERT_NE(controller, nullptr);
         EXPECT_FALSE(controller->controlEnabled);
-        EXPECT_EQ(controller->engineTorque, spec.engineTorque);
-        EXPECT_EQ(controller->fuelTank, spec.fuelTank);
-        EXPECT_EQ(controller->nitroFitted, spec.nitro > 0);
-        EXPECT_EQ(controller->nitroAmount, spec.nitro);
+        EXPECT_EQ(controller->engineTorque, model.engineTorque);
+        EXPECT_EQ(controller->fuelTank, model.fuelTank);
+        EXPECT_EQ(controller->nitroFitted, model.nitro > 0);
+        EXPECT_EQ(controller->nitroAmount, model.nitro);
         for (WheelCollider* w : controller->wheels()) {
             ASSERT_NE(w, nullptr);
             EXPECT_FLOAT_EQ(w->suspensionDistance, 0.1f);
         }
-        EXPECT_EQ(car->GetComponent<RigidBody>()->mass, spec.mass);
+        EXPECT_EQ(car->GetComponent<RigidBody>()->mass, model.mass);
         for (Chassis* c : car->GetComponentsInChildren<Chassis>(true)) EXPECT_FALSE(c->enabled());
 
         auto bodies = Tagged(car, "Body");
@@ -106,10 +106,10 @@ TEST_F(CarPrefabTest, EveryCarOfTheTableIsAPrefabWithThePartsTheGameLooksFor) {
             EXPECT_EQ(models.size(), 4u) << style;
             for (GameObject* m : models) EXPECT_FALSE(RendererOn(m));
         }
-        EXPECT_EQ(Tagged(car, "Spoiler").size(), spec.spoilerMount ? 1u : 0u);
+        EXPECT_EQ(Tagged(car, "Spoiler").size(), model.spoilerMount ? 1u : 0u);
         for (int i = 1; i <= content::kSpoilers; ++i) {
             auto spoilers = Tagged(car, "Spoiler" + std::to_string(i));
-            EXPECT_EQ(spoilers.size(), spec.spoilerMount ? 1u : 0u) << i;
+            EXPECT_EQ(spoilers.size(), model.spoilerMount ? 1u : 0u) << i;
             for (GameObject* s : spoilers) EXPECT_FALSE(RendererOn(s));
         }
     }

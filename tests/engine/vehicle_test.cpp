@@ -23,9 +23,9 @@ public:
         GameObject* ground = engine.CreateObject("Ground");
         ground->localPosition = {0, -0.5f, 0};
         ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
-        content::CarSpec spec;
-        spec.name = "Test Car";
-        car = content::BuildCar(engine, spec, content::CarRole::Player);
+        content::CarSpec model;
+        model.name = "Test Car";
+        car = content::BuildCar(engine, model, content::CarRole::Player);
         car->localPosition.y = content::kRestHeight;
         controller = car->GetComponent<VehicleController>();
         controller->controlEnabled = true;
@@ -217,11 +217,11 @@ TEST(Vehicle, LongerSuspensionRaisesTheCarAndCamberLeansBothWheelsOfAnAxle) {
 
 TEST(Vehicle, TheActivePlayerCarIsTheOneShownLast) {
     CarRig rig;
-    content::CarSpec spec;
-    spec.name = "Second";
-    GameObject* second = content::BuildCar(rig.engine, spec, content::CarRole::Player);
+    content::CarSpec model;
+    model.name = "Second";
+    GameObject* second = content::BuildCar(rig.engine, model, content::CarRole::Player);
     second->localPosition = {10, content::kRestHeight, 0};
-    GameObject* racer = content::BuildCar(rig.engine, spec, content::CarRole::Racer);
+    GameObject* racer = content::BuildCar(rig.engine, model, content::CarRole::Racer);
     racer->localPosition = {-10, content::kRestHeight, 0};
     rig.Run(0.1f);
     EXPECT_EQ(VehicleController::ActivePlayerCar(rig.engine), second->GetComponent<VehicleController>());
