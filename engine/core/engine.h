@@ -101,6 +101,16 @@ public:
                     if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
         return out;
     }
+    // Every component of the class, on active and inactive objects alike (templates excepted).
+    template <class T>
+    std::vector<T*> FindObjectsOfTypeAll() const {
+        std::vector<T*> out;
+        for (auto& o : objects_)
+            if (Visible(*o))
+                for (auto& c : o->components())
+                    if (auto* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+        return out;
+    }
     GameObject* FindWithTag(std::string_view tag) const;
     std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
     GameObject* Find(std::string_view name) const;  // an active object by name, or by path

@@ -4,7 +4,10 @@
 
 #include <set>
 
+#include "engine/data/scene_loader.h"
+#include "engine/render/texture.h"
 #include "engine/ui/image.h"
+#include "game/menus/loading.h"
 #include "game/menus/main_menu.h"
 #include "tests/support/game_fixture.h"
 
@@ -107,12 +110,19 @@ TEST(SceneFlow, AnUnknownSceneNameLogsAndGoesToTheMenu) {
         "error: cannot load scene 'City Nowhere': no scene of that name exists; going to 'Main Menu'"));
 }
 
-TEST(SceneFlow, EveryShippedSceneLoads) {
+TEST(SceneFlow, EveryShippedSceneLoadsAndNamesOnlyPicturesThatExist) {
     Game g;
-    for (const char* name : {"Launch", "Start Scene", "Loading", "Main Menu"}) {
+    engine::SceneFolder folder(std::string(DRIFT_ASSETS_DIR) + "/scenes");
+    ASSERT_GE(folder.names().size(), 4u);
+    for (const std::string& name : folder.names()) {
         g.engine->LoadSceneNow(name);
         EXPECT_EQ(g.engine->sceneName(), name);
         EXPECT_FALSE(g.engine->Roots().empty()) << name;
+        for (auto* image : g.engine->FindObjectsOfTypeAll<engine::Image>())
+            EXPECT_TRUE(image->sprite.empty() || engine::Texture::Exists(image->sprite))
+                << name << ": " << image->gameObject()->Path() << " shows '" << image->sprite << "'";
+        for (auto* loading : g.engine->FindObjectsOfTypeAll<game::Loading>())
+            for (auto& picture : loading->BackGrounds) EXPECT_TRUE(engine::Texture::Exists(picture)) << picture;
     }
     EXPECT_EQ(g.engine->log().lines().size(), 0u);
 }
