@@ -174,6 +174,9 @@ private:
         car->localRotation = engine::Quat::AngleAxis(90, {0, 1, 0});
         car->GetComponent<engine::VehicleController>()->controlEnabled = true;
         for (auto* chassis : car->GetComponentsInChildren<engine::Chassis>(true)) chassis->SetEnabled(true);
+        // No garage setup reaches the test track: the car shows its first wheel style.
+        for (auto* wheel : car->GetComponentsInChildren<engine::MeshRenderer>(true))
+            if (wheel->gameObject()->CompareTag("Wheel1")) wheel->SetEnabled(true);
         return true;
     }
 
