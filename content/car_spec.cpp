@@ -84,7 +84,17 @@ bool ReadCarTable(std::vector<CarSpec>& cars, std::string& error) {
             error = "table cars, row " + std::to_string(i) + ": mass, length, width and maxSpeed must be sensible";
             return false;
         }
+        for (const CarSpec& earlier : out)
+            if (earlier.name == c.name) {
+                error = "table cars, row " + std::to_string(i) + ": \"" + c.name + "\" is listed twice";
+                return false;
+            }
         out.push_back(std::move(c));
+    }
+    // The saved car index and every car list follow this order; the menus show at most 25.
+    if (out.size() > kMaxCars) {
+        error = "table cars: " + std::to_string(out.size()) + " cars, at most " + std::to_string(kMaxCars);
+        return false;
     }
     cars = std::move(out);
     return true;

@@ -22,7 +22,10 @@ struct CarSpec {
     float width = 1.8f;
 };
 
-// Every car of the table in its order; false with a message naming the row and column.
+inline constexpr size_t kMaxCars = 25;
+
+// Every car of the table in its order; false, naming the row and column, for a broken row,
+// a name listed twice or more than kMaxCars cars.
 bool ReadCarTable(std::vector<CarSpec>& cars, std::string& error);
 
 }  // namespace content
