@@ -109,7 +109,26 @@ void CanvasPainter::Paint(const engine::Engine& engine, const Canvas& canvas, co
     for (const CanvasItem& item : Canvas::Items(engine))
         PaintItem(item, hovered && hovered->gameObject() == item.object);
     if (engine::Dropdown* list = pointer.openList(); list && list->isActiveAndEnabled()) PaintOpenList(*list);
+    PaintNotices(engine);
     draw_->PopClipRect();
+}
+
+void CanvasPainter::PaintNotices(const engine::Engine& engine) {
+    constexpr double kShownFor = 8;
+    constexpr size_t kMostShown = 3;
+    const std::string kError = "error: ";
+    const auto& lines = engine.log().lines();
+    for (; logSeen_ < lines.size(); ++logSeen_)
+        if (lines[logSeen_].rfind(kError, 0) == 0) notices_.push_back({lines[logSeen_].substr(kError.size()), time_ + kShownFor});
+    while (!notices_.empty() && (notices_.front().until < time_ || notices_.size() > kMostShown)) notices_.pop_front();
+    float y = 20;
+    for (const Notice& n : notices_) {
+        engine::Rect box = canvas_->ToWindow({160, y, 1600, 70});
+        draw_->AddRectFilled(TopLeft(box), BottomRight(box), Col({0.35f, 0.05f, 0.05f, 0.9f}), 8 * canvas_->scaleY());
+        engine::Rect inner = canvas_->ToWindow({180, y, 1560, 70});
+        PaintText(inner, n.text, 28 * canvas_->scaleY(), {1, 0.92f, 0.9f, 1}, engine::Text::kCenter);
+        y += 80;
+    }
 }
 
 void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {

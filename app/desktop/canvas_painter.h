@@ -1,7 +1,11 @@
 #pragma once
 // Draws every active widget of the scene at its rectangle, scaled with the window: panels
 // and pictures, texts (wrapped in their box, aligned), buttons, sliders, toggles, choice
-// lists, input fields and colour pickers, with ImGui's draw lists.
+// lists, input fields and colour pickers, with ImGui's draw lists. Errors the platform logs
+// (a store moved aside, a scene that cannot load) show over everything for a few seconds.
+#include <deque>
+#include <string>
+
 #include "app/desktop/canvas.h"
 #include "app/desktop/canvas_pointer.h"
 
@@ -21,6 +25,7 @@ private:
     void PaintItem(const CanvasItem& item, bool hovered);
     void PaintText(const engine::Rect& r, const std::string& text, float size, engine::Color color, int alignment);
     void PaintOpenList(const engine::Dropdown& list);
+    void PaintNotices(const engine::Engine& engine);
 
     ImDrawList* draw_ = nullptr;
     ImFont* font_ = nullptr;
@@ -28,6 +33,13 @@ private:
     const CanvasPointer* pointer_ = nullptr;
     TextureCache* textures_ = nullptr;
     double time_ = 0;
+
+    struct Notice {
+        std::string text;
+        double until;  // real seconds
+    };
+    std::deque<Notice> notices_;
+    size_t logSeen_ = 0;
 };
 
 }  // namespace desktop
