@@ -1,0 +1,50 @@
+#include "app/headless/scenario_lookup.h"
+
+#include "app/headless/scenario_script.h"
+
+namespace app {
+
+std::string Quote(const std::string& s) { return "\"" + s + "\""; }
+
+engine::Component* FindComponent(engine::Engine& engine, const std::string& typeName,
+                                 const engine::ComponentType** typeOut, std::string& error) {
+    const engine::ComponentType* type = engine::TypeRegistry::Instance().Find(typeName);
+    if (!type) {
+        error = "no component class " + typeName;
+        return nullptr;
+    }
+    *typeOut = type;
+    for (auto& o : engine.objects()) {
+        if (o->isTemplate() || o->isBeingDestroyed() || !o->activeInHierarchy()) continue;
+        for (auto& c : o->components())
+            if (engine::TypeRegistry::Instance().Of(*c) == type) return c.get();
+    }
+    error = "no active " + typeName;
+    return nullptr;
+}
+
+bool SplitMember(const std::string& text, std::string& type, std::string& member) {
+    size_t dot = text.find('.');
+    type = text.substr(0, dot);
+    member = text.substr(dot + 1);
+    return !type.empty() && !member.empty();
+}
+
+bool SameValue(const std::string& shown, const std::string& wanted) {
+    double a, b;
+    if (ParseNumber(shown, a) && ParseNumber(wanted, b)) return static_cast<float>(a) == static_cast<float>(b);
+    bool x, y;
+    if (ParseBool(shown, x) && ParseBool(wanted, y)) return x == y;
+    return shown == wanted;
+}
+
+std::string ShowStored(const StoredValue& v) {
+    switch (v.kind) {
+        case StoredValue::Kind::Int: return "int " + std::to_string(v.i);
+        case StoredValue::Kind::Float: return "float " + engine::ShowFloat(v.f);
+        case StoredValue::Kind::Text: return "text " + Quote(v.text);
+    }
+    return "?";
+}
+
+}  // namespace app
