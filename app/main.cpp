@@ -1,7 +1,5 @@
 // drift: the game's program. Without --headless it opens a window; with it, it runs at fixed
 // frame steps as fast as it can, optionally playing a scenario script.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -13,6 +11,7 @@
 #include "app/options.h"
 #include "app/window_entry.h"
 #include "engine/core/engine.h"
+#include "engine/core/platform.h"
 #include "engine/core/reflection.h"
 
 namespace {
@@ -75,12 +74,11 @@ int main(int argc, char** argv) {
     setup.assets = options.assets.empty() ? app::DefaultAssetsDirectory(argv[0]) : options.assets;
     setup.storePath = options.store.empty() ? app::DefaultStorePath() : options.store;
     if (options.tempStore) {
-        std::string pattern = (std::filesystem::temp_directory_path() / "drift-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) {
+        temp.dir = engine::MakeTemporaryFolder("drift");
+        if (temp.dir.empty()) {
             std::fprintf(stderr, "drift: cannot make a temporary folder for the store\n");
             return 1;
         }
-        temp.dir = pattern;
         setup.storePath = temp.dir + "/progress.db";
     }
 

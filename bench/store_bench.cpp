@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/platform.h"
 #include "engine/data/assets.h"
 #include "engine/store/store_system.h"
 #include "game/core/first_run.h"
@@ -33,8 +34,8 @@ struct BenchGame {
     engine::StoreSystem* system = nullptr;
 
     BenchGame() {
-        std::string pattern = (fs::temp_directory_path() / "store-bench-XXXXXX").string();
-        folder = mkdtemp(pattern.data()) ? pattern : ".";
+        std::string made = engine::MakeTemporaryFolder("store-bench");
+        folder = made.empty() ? std::string(".") : made;
         system = engine.AddSystem(std::make_unique<engine::StoreSystem>(engine));
         system->Open(folder + "/progress.db");
         engine::Assets::SetRoot(DRIFT_ASSETS_DIR);

@@ -6,6 +6,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -52,6 +53,14 @@ bool ReadTextFile(const std::string& path, std::string& out, std::string& error)
     buffer << in.rdbuf();
     out = buffer.str();
     return true;
+}
+
+std::string MakeTemporaryFolder(const std::string& prefix) {
+    std::error_code ec;
+    std::filesystem::path base = std::filesystem::temp_directory_path(ec);
+    if (ec) base = "/tmp";
+    std::string pattern = (base / (prefix + "-XXXXXX")).string();
+    return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 std::string UserDataDirectory() {

@@ -10,6 +10,8 @@ bool IsWebAddress(const std::string& url);
 bool OpenUrlWithDesktop(const std::string& url);
 // The whole of a file; false with "PATH: cannot be read" in `error`.
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
+// A new empty folder under the system's temporary folder, named PREFIX-XXXXXX; "" on failure.
+std::string MakeTemporaryFolder(const std::string& prefix);
 // The folder for the player's saved data ($XDG_DATA_HOME/drift, or ~/.local/share/drift).
 std::string UserDataDirectory();
 

@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/platform.h"
 #include "engine/store/key_value_store.h"
 
 namespace {
@@ -145,9 +146,8 @@ int main(int argc, char** argv) {
         if (std::strcmp(argv[i], "--seed") == 0) seed = std::strtoull(argv[i + 1], nullptr, 10);
     }
     std::mt19937_64 random(seed);
-    std::string pattern = (std::filesystem::temp_directory_path() / "store-kill-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) return 2;
-    const std::string folder = pattern;
+    const std::string folder = engine::MakeTemporaryFolder("store-kill");
+    if (folder.empty()) return 2;
     const std::string path = folder + "/store/progress.db";
     // The copies are thrown away; on a memory file system their fsyncs cost nothing.
     const std::string checkFolder =

@@ -1,11 +1,11 @@
 #include "tests/support/test_scene.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cmath>
 #include <filesystem>
 
+#include "engine/core/platform.h"
 #include "engine/data/json.h"
 #include "engine/data/scene_loader.h"
 
@@ -29,10 +29,7 @@ void RunFor(engine::Engine& engine, float seconds, float frameDt) {
     for (long i = 0; i < frames; ++i) engine.Frame(frameDt);
 }
 
-TempDir::TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "drift-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-}
+TempDir::TempDir() : path(engine::MakeTemporaryFolder("drift-test")) {}
 
 TempDir::~TempDir() {
     std::error_code ec;
