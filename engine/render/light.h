@@ -2,7 +2,7 @@
 // A light. A directional light shines along its object's forward axis over the whole scene;
 // its shadows can be switched between none and soft while the game runs.
 #include "engine/core/reflection.h"
-#include "engine/render/enum_field.h"
+#include "engine/core/enum_field.h"
 
 namespace engine {
 

@@ -5,7 +5,7 @@
 // width size.x, diameter size.y) with a rim; a wedge, a box whose top slopes down toward +Z
 // (windscreens, noses). Switching the component off hides the shape.
 #include "engine/core/reflection.h"
-#include "engine/render/enum_field.h"
+#include "engine/core/enum_field.h"
 #include "engine/render/material.h"
 
 namespace engine {

@@ -12,7 +12,7 @@
 #include "engine/core/reflection.h"
 #include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
-#include "engine/render/enum_field.h"
+#include "engine/core/enum_field.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/racing_driver.h"
 #include "engine/vehicle/vehicle_input.h"
