@@ -1,5 +1,6 @@
 #include "app/options.h"
 
+#include <cmath>
 #include <cstdlib>
 #include <string_view>
 
@@ -74,8 +75,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.frameDt = static_cast<float>(n);
         } else if (a == "--screen") {
             double w = 0, h = 0;
-            if (i + 2 >= argc || !ToNumber(argv[i + 1], w) || !ToNumber(argv[i + 2], h) || w < 1 || h < 1 ||
-                w > 16384 || h > 16384 || w != static_cast<int>(w) || h != static_cast<int>(h)) {
+            if (i + 2 >= argc || !ToNumber(argv[i + 1], w) || !ToNumber(argv[i + 2], h) ||
+                !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384) || w != std::floor(w) || h != std::floor(h)) {
                 error = "--screen takes a width and a height in pixels";
                 return false;
             }

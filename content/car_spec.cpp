@@ -20,7 +20,7 @@ public:
     bool Integer(const char* column, int& out) {
         const engine::Value* v = Cell(column);
         if (!v) return false;
-        if (!v->IsInteger()) return Fail(column, "a whole number");
+        if (!v->IsInteger() || !engine::FitsInt(v->AsNumber())) return Fail(column, "a whole number");
         out = static_cast<int>(v->AsNumber());
         return true;
     }

@@ -121,7 +121,7 @@ bool ScenarioRunner::Expect(engine::Engine& engine, const Command& c, std::strin
         ParseNumber(a[0].text, w);
         ParseNumber(a[1].text, h);
         found = "screen " + std::to_string(engine.screen().width) + " x " + std::to_string(engine.screen().height);
-        return engine.screen().width == static_cast<int>(w) && engine.screen().height == static_cast<int>(h);
+        return engine.screen().width == w && engine.screen().height == h;
     }
     found = engine.log().Contains(a[0].text) ? "it in the log" : "no such line in the log";
     return engine.log().Contains(a[0].text);

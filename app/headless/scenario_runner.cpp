@@ -195,6 +195,7 @@ ScenarioRunner::Step ScenarioRunner::Execute(engine::Engine& engine, const Comma
                 case K::Int:
                 case K::Float:
                     if (!ParseNumber(word, n)) return Fail(c, member + " takes a number");
+                    if (handler->arg == K::Int && !engine::FitsInt(n)) return Fail(c, word + " is out of range");
                     arg = handler->arg == K::Int && n == std::floor(n) ? engine::Arg::Int(static_cast<int>(n))
                                                                        : engine::Arg::Float(static_cast<float>(n));
                     break;

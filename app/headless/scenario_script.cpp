@@ -1,6 +1,7 @@
 #include "app/headless/scenario_script.h"
 
 #include <charconv>
+#include <cmath>
 #include <cstdlib>
 #include <map>
 #include <set>
@@ -136,7 +137,8 @@ bool ParseNumber(const std::string& text, double& out) {
     if (text.empty()) return false;
     char* end = nullptr;
     out = std::strtod(text.c_str(), &end);
-    return end == text.c_str() + text.size();
+    // "nan" and "inf" read as numbers to strtod; no command means either.
+    return end == text.c_str() + text.size() && std::isfinite(out);
 }
 
 bool ParseBool(const std::string& text, bool& out) {

@@ -9,6 +9,7 @@
 namespace engine {
 
 std::string ShowFloat(double v);  // shortest text that reads back to the same float
+inline bool FitsInt(double v) { return v >= -2147483648.0 && v <= 2147483647.0; }
 std::string LoadEvent(Event& e, const Value& v, LoadContext& ctx);
 std::string LoadObjectRef(GameObject*& out, const Value& v, LoadContext& ctx);
 std::string ShowObject(const GameObject* o);
@@ -31,6 +32,7 @@ struct FieldCodec<int> {
     static const char* KindName() { return "int"; }
     static std::string Load(int& m, const Value& v, LoadContext&) {
         if (!v.IsInteger()) return std::string("expected an integer, found ") + v.KindName();
+        if (!FitsInt(v.AsNumber())) return "the integer " + ShowFloat(v.AsNumber()) + " is out of range";
         m = static_cast<int>(v.AsNumber());
         return {};
     }

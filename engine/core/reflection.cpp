@@ -161,6 +161,7 @@ std::string LoadArg(Arg& arg, const Value& v, LoadContext& ctx) {
     switch (v.kind()) {
         case Value::Kind::Bool: arg = Arg::Bool(v.AsBool()); return {};
         case Value::Kind::Number:
+            if (v.IsInteger() && !FitsInt(v.AsNumber())) return "the integer argument is out of range";
             arg = v.IsInteger() ? Arg::Int(static_cast<int>(v.AsNumber())) : Arg::Float(static_cast<float>(v.AsNumber()));
             return {};
         case Value::Kind::String: arg = Arg::String(v.AsString()); return {};

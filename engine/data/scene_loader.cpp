@@ -144,7 +144,8 @@ private:
             o.SetTag(tag->AsString());
         }
         if (const Value* layer = node.Find("layer")) {
-            if (!layer->IsInteger()) return Fail(path, "\"layer\" is an integer") != nullptr;
+            if (!layer->IsInteger() || layer->AsNumber() < 0 || layer->AsNumber() > 31)
+                return Fail(path, "\"layer\" is an integer from 0 to 31") != nullptr;
             o.SetLayer(static_cast<int>(layer->AsNumber()));
         }
         if (const Value* active = node.Find("active")) {

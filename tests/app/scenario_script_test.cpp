@@ -44,6 +44,8 @@ TEST(ScenarioScript, RefusesBrokenLinesWithTheirLocation) {
         {"expect colour \"x\"\n", "t.play:1: unknown form 'expect colour'"},
         {"click \"Canvas/Play\n", "t.play:1: a string is not closed"},
         {"drive steer 2\n", "t.play:1: steering goes from -1 to 1"},
+        {"drive steer nan\n", "t.play:1: the input must be a number"},
+        {"run inf\n", "t.play:1: the time must be a number"},
         {"drive gas 1\n", "t.play:1: unknown form 'drive gas'"},
         {"expect store number \"Money\" 1\n", "t.play:1: a stored value is int, float or text"},
         {"until scene \"Menu\" within never\n", "t.play:1: within takes a number of seconds"},

@@ -87,6 +87,8 @@ TEST(SceneLoader, RefusesBrokenScenesNamingFileObjectAndField) {
         {R"({"objects": [{"name": "A", "components": [{"type": "Probe", "count": 3}]}]})",
          "test.json: object 'A': component Probe: field 'count' is run-time state and cannot be set"},
         {R"({"objects": [{"name": "A", "colour": "red"}]})", "test.json: object 'A': unknown key 'colour'"},
+        {R"({"objects": [{"name": "A", "components": [{"type": "Dropdown", "value": 3000000000}]}]})",
+         "test.json: object 'A': component Dropdown, field 'value': the integer 3e+09 is out of range"},
         {R"({"things": []})", "test.json: unknown key 'things'"},
         {R"({"objects": [{"name": "A", "components": [{"type": "Text", "enabled": "no"}]}]})",
          "test.json: object 'A': component Text: \"enabled\" is true or false"},
