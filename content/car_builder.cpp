@@ -38,7 +38,7 @@ constexpr float kRearGrip = 0.95f;
 
 class CarMaker {
 public:
-    CarMaker(engine::Engine& e, const CarSpec& model, CarRole role) : e_(e), spec_(model), player_(role == CarRole::Player) {}
+    CarMaker(engine::Engine& e, const CarModel& model, CarRole role) : e_(e), spec_(model), player_(role == CarRole::Player) {}
 
     GameObject* Build(GameObject* parent) {
         root_ = e_.CreateObject(spec_.name, parent);
@@ -214,14 +214,14 @@ private:
     }
 
     engine::Engine& e_;
-    const CarSpec& spec_;
+    const CarModel& spec_;
     bool player_;
     GameObject* root_ = nullptr;
 };
 
 }  // namespace
 
-GameObject* BuildCar(engine::Engine& engine, const CarSpec& model, CarRole role, GameObject* parent) {
+GameObject* BuildCar(engine::Engine& engine, const CarModel& model, CarRole role, GameObject* parent) {
     return CarMaker(engine, model, role).Build(parent);
 }
 

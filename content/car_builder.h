@@ -8,14 +8,14 @@
 // sensor layer for passing traffic. An opponent ("Racer") has none of the player's tags,
 // shows its wheels and is driven by a disabled AIRacerController. Both start with
 // controlEnabled off and the Chassis switched off.
-#include "content/car_spec.h"
+#include "content/car_model.h"
 #include "engine/core/engine.h"
 
 namespace content {
 
 enum class CarRole { Player, Racer };
 
-engine::GameObject* BuildCar(engine::Engine& engine, const CarSpec& model, CarRole role,
+engine::GameObject* BuildCar(engine::Engine& engine, const CarModel& model, CarRole role,
                              engine::GameObject* parent = nullptr);
 
 inline constexpr int kWheelStyles = 5;

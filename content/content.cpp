@@ -10,14 +10,14 @@ namespace content {
 namespace {
 
 void AddCars(engine::Engine& engine) {
-    std::vector<CarSpec> cars;
+    std::vector<CarModel> cars;
     std::string error;
     if (!ReadCarTable(cars, error)) {
         engine.log().Error("cannot build the cars: " + error);
         return;
     }
     auto& library = engine::PrefabLibrary::Instance();
-    for (const CarSpec& car : cars) {
+    for (const CarModel& car : cars) {
         library.Register(car.name, [car](engine::Engine& e, engine::GameObject* parent, std::string&) {
             return BuildCar(e, car, CarRole::Player, parent);
         });

@@ -37,7 +37,7 @@ public:
             float t = 6.2831853f * static_cast<float>(i) / 64;
             line->points.push_back({100 * std::sin(t), 0, -45 * std::cos(t)});
         }
-        content::CarSpec model;
+        content::CarModel model;
         car = content::BuildCar(engine, model, content::CarRole::Racer);
         car->localPosition = {0, content::kRestHeight, -45};
         car->localRotation = Quat::AngleAxis(90, {0, 1, 0});

@@ -56,13 +56,13 @@ protected:
         return o;
     }
     Engine engine;
-    std::vector<content::CarSpec> cars;
+    std::vector<content::CarModel> cars;
 };
 
 TEST_F(CarPrefabTest, EveryCarOfTheTableIsAPrefabWithThePartsTheGameLooksFor) {
     ASSERT_FALSE(cars.empty());
     ASSERT_LE(cars.size(), 25u);
-    for (const content::CarSpec& model : cars) {
+    for (const content::CarModel& model : cars) {
         SCOPED_TRACE(model.name);
         GameObject* car = Build(model.name);
         ASSERT_NE(car, nullptr);
@@ -135,7 +135,7 @@ TEST(CarTable, ABrokenRowIsRefusedWithItsRowAndColumn) {
         f << R"({"cars": [{"name": "A", "price": 0, "spoilerMount": true, "mass": "heavy"}]})";
     }
     Assets::SetRoot(dir);
-    std::vector<content::CarSpec> cars;
+    std::vector<content::CarModel> cars;
     std::string error;
     EXPECT_FALSE(content::ReadCarTable(cars, error));
     EXPECT_NE(error.find("row 0"), std::string::npos) << error;

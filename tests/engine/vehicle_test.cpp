@@ -23,7 +23,7 @@ public:
         GameObject* ground = engine.CreateObject("Ground");
         ground->localPosition = {0, -0.5f, 0};
         ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
-        content::CarSpec model;
+        content::CarModel model;
         model.name = "Test Car";
         car = content::BuildCar(engine, model, content::CarRole::Player);
         car->localPosition.y = content::kRestHeight;
@@ -217,7 +217,7 @@ TEST(Vehicle, LongerSuspensionRaisesTheCarAndCamberLeansBothWheelsOfAnAxle) {
 
 TEST(Vehicle, TheActivePlayerCarIsTheOneShownLast) {
     CarRig rig;
-    content::CarSpec model;
+    content::CarModel model;
     model.name = "Second";
     GameObject* second = content::BuildCar(rig.engine, model, content::CarRole::Player);
     second->localPosition = {10, content::kRestHeight, 0};

@@ -1,7 +1,7 @@
 // The one table of the game's cars: every car list of every scene is read from it.
 #include <gtest/gtest.h>
 
-#include "content/car_spec.h"
+#include "content/car_model.h"
 #include "engine/data/assets.h"
 #include "game/menus/main_menu.h"
 #include "tests/support/game_fixture.h"
@@ -10,7 +10,7 @@ namespace {
 
 TEST(CarTable, HoldsTheTwoStartingCarsWithTheSecondOfThemAtIndexOne) {
     engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
-    std::vector<content::CarSpec> cars;
+    std::vector<content::CarModel> cars;
     std::string error;
     ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
     ASSERT_GE(cars.size(), 2u);
@@ -29,7 +29,7 @@ TEST(CarTable, TheMenusCarListIsTheTablesInItsOrder) {
     g.engine->LoadSceneNow("Main Menu");
     auto* menu = g.engine->FindObjectOfType<game::MainMenu>();
     ASSERT_NE(menu, nullptr);
-    std::vector<content::CarSpec> cars;
+    std::vector<content::CarModel> cars;
     std::string error;
     ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
     ASSERT_EQ(menu->Cars.size(), cars.size());

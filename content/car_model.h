@@ -7,7 +7,7 @@
 
 namespace content {
 
-struct CarSpec {
+struct CarModel {
     std::string name = "Car";
     int price = 0;
     bool spoilerMount = true;
@@ -26,6 +26,6 @@ inline constexpr size_t kMaxCars = 25;
 
 // Every car of the table in its order; false, naming the row and column, for a broken row,
 // a name listed twice or more than kMaxCars cars.
-bool ReadCarTable(std::vector<CarSpec>& cars, std::string& error);
+bool ReadCarTable(std::vector<CarModel>& cars, std::string& error);
 
 }  // namespace content

@@ -1,4 +1,4 @@
-#include "content/car_spec.h"
+#include "content/car_model.h"
 
 #include "engine/data/assets.h"
 
@@ -67,13 +67,13 @@ private:
 
 }  // namespace
 
-bool ReadCarTable(std::vector<CarSpec>& cars, std::string& error) {
+bool ReadCarTable(std::vector<CarModel>& cars, std::string& error) {
     const engine::Value* rows = engine::LoadTable("cars", error);
     if (!rows) return false;
-    std::vector<CarSpec> out;
+    std::vector<CarModel> out;
     for (size_t i = 0; i < rows->items().size(); ++i) {
         RowReader r(rows->items()[i], i, error);
-        CarSpec c;
+        CarModel c;
         bool ok = r.Text("name", c.name) && r.Integer("price", c.price) && r.Flag("spoilerMount", c.spoilerMount) &&
                   r.Number("mass", c.mass) && r.Number("engineTorque", c.engineTorque) &&
                   r.Number("brakeTorque", c.brakeTorque) && r.Number("maxSpeed", c.maxSpeed) &&
@@ -84,7 +84,7 @@ bool ReadCarTable(std::vector<CarSpec>& cars, std::string& error) {
             error = "table cars, row " + std::to_string(i) + ": mass, length, width and maxSpeed must be sensible";
             return false;
         }
-        for (const CarSpec& earlier : out)
+        for (const CarModel& earlier : out)
             if (earlier.name == c.name) {
                 error = "table cars, row " + std::to_string(i) + ": \"" + c.name + "\" is listed twice";
                 return false;
