@@ -1,5 +1,6 @@
 #include "game/menus/loading.h"
 
+#include "game/core/keys.h"
 #include "game/core/progress_store.h"
 
 namespace game {
@@ -20,7 +21,7 @@ void Loading::Start() {
 
 TimedSequence Loading::GoToScene() {
     co_await Wait(3.f);
-    LoadScene(Store().ReadText("Place"));
+    LoadScene(Store().ReadText(key::Place));
 }
 
 void Loading::Describe(engine::Schema<Loading>& s) {

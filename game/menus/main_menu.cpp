@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "game/core/first_run.h"
+#include "game/core/keys.h"
 #include "game/core/progress_store.h"
 
 namespace game {
@@ -20,17 +21,17 @@ const char* SceneOfLevel(int level) { return level > 5 ? "DockYard" : "City Same
 }  // namespace
 
 void MainMenu::Start() {
-    if (!Store().Contains("ChooseCar"))
+    if (!Store().Contains(key::ChooseCar))
         InitialiseFirstRun(Store(), engine().screen().width, engine().screen().height, Cars);
     Resolotion(engine());
-    if (Controller_type) Controller_type->SetValue(Store().ReadInt("Controll"));
+    if (Controller_type) Controller_type->SetValue(Store().ReadInt(key::Controll));
 }
 
 void MainMenu::Resolotion(engine::Engine& engine) {
     engine.SetTimeScale(1);
     ProgressStore& store = ProgressStore::Of(engine);
-    switch (store.ReadInt("Resolution")) {
-        case 0: engine.SetResolution(store.ReadInt("ResWidth"), store.ReadInt("ResHeight"), true); break;
+    switch (store.ReadInt(key::Resolution)) {
+        case 0: engine.SetResolution(store.ReadInt(key::ResWidth), store.ReadInt(key::ResHeight), true); break;
         case 1: engine.SetResolution(1270, 720, true); break;
         default: engine.SetResolution(1000, 600, true); break;
     }
@@ -54,7 +55,7 @@ void MainMenu::Attention(int Work) {
 void MainMenu::Rateus(std::string WebSite) { engine().OpenURL(WebSite); }
 
 void MainMenu::Garage(std::string SceneName) {
-    Store().WriteText("Place", SceneName);
+    Store().WriteText(key::Place, SceneName);
     LoadScene("Loading");
 }
 
@@ -71,13 +72,13 @@ void MainMenu::Back() {
 }
 
 void MainMenu::OpenWorldLevel(std::string SceneName) {
-    Store().WriteText("Mode", "OpenWorld");
-    Store().WriteText("Place", SceneName);
+    Store().WriteText(key::Mode, "OpenWorld");
+    Store().WriteText(key::Place, SceneName);
     LoadScene("Loading");
 }
 
 // Markers past the lock value are shown; none is ever hidden again while the menu lasts.
-void MainMenu::ShowLocks(const std::vector<ObjectRef>& locks, const char* lockKey) {
+void MainMenu::ShowLocks(const std::vector<ObjectRef>& locks, std::string_view lockKey) {
     int lock = Store().ReadInt(lockKey);
     for (size_t j = 0; j < locks.size(); ++j)
         if (static_cast<long>(j) > lock) Show(locks[j], true);
@@ -85,7 +86,7 @@ void MainMenu::ShowLocks(const std::vector<ObjectRef>& locks, const char* lockKe
 
 void MainMenu::OpenDriftLevelPanel() {
     Show(driftLevelPanel, true);
-    ShowLocks(driftsLocks, "DriftLevellock");
+    ShowLocks(driftsLocks, key::DriftLevellock);
 }
 
 void MainMenu::BackDriftLevels() {
@@ -93,29 +94,29 @@ void MainMenu::BackDriftLevels() {
     Show(LevelChange, true);
 }
 
-void MainMenu::OpenRaceLevels() { ShowLocks(RaceLocks, "RaceLevellock"); }
+void MainMenu::OpenRaceLevels() { ShowLocks(RaceLocks, key::RaceLevellock); }
 
 // A locked level is refused silently: nothing written, nothing loaded.
-void MainMenu::StartLevel(int level, const char* lockKey, const char* levelKey, const char* mode) {
+void MainMenu::StartLevel(int level, std::string_view lockKey, std::string_view levelKey, const char* mode) {
     if (Store().ReadInt(lockKey) < level) return;
     Store().WriteInt(levelKey, level);
-    Store().WriteText("Mode", mode);
-    Store().WriteText("Place", SceneOfLevel(Store().ReadInt(levelKey)));
+    Store().WriteText(key::Mode, mode);
+    Store().WriteText(key::Place, SceneOfLevel(Store().ReadInt(levelKey)));
     LoadScene("Loading");
 }
 
-void MainMenu::DriftModeLevel(int Levels) { StartLevel(Levels, "DriftLevellock", "DriftLevels", "DriftMode"); }
+void MainMenu::DriftModeLevel(int Levels) { StartLevel(Levels, key::DriftLevellock, key::DriftLevels, "DriftMode"); }
 
-void MainMenu::RaceMoseLevel(int Levels) { StartLevel(Levels, "RaceLevellock", "RacingLevel", "RacingMode"); }
+void MainMenu::RaceMoseLevel(int Levels) { StartLevel(Levels, key::RaceLevellock, key::RacingLevel, "RacingMode"); }
 
 void MainMenu::SettingsOpen(engine::GameObject* Panel) {
     ActiveObject(Panel);
-    if (TrafficKey) TrafficKey->SetValue(static_cast<float>(Store().ReadInt("Traffic")));
-    if (EffectKey) EffectKey->SetIsOn(Store().ReadInt("Effect") == 1);
-    if (ShadowKey) ShadowKey->SetIsOn(Store().ReadInt("Shadow") == 1);
-    int entry = Store().ReadInt("Resolution");
+    if (TrafficKey) TrafficKey->SetValue(static_cast<float>(Store().ReadInt(key::Traffic)));
+    if (EffectKey) EffectKey->SetIsOn(Store().ReadInt(key::Effect) == 1);
+    if (ShadowKey) ShadowKey->SetIsOn(Store().ReadInt(key::Shadow) == 1);
+    int entry = Store().ReadInt(key::Resolution);
     if (ResoulotionKey && entry >= 0 && entry <= 2) ResoulotionKey->SetValue(entry);
-    if (AmbientKey) AmbientKey->SetIsOn(Store().ReadInt("Ambient") != 0);
+    if (AmbientKey) AmbientKey->SetIsOn(Store().ReadInt(key::Ambient) != 0);
 }
 
 void MainMenu::SettingsClose(engine::GameObject* Panel) { DisactiveObject(Panel); }
@@ -123,24 +124,24 @@ void MainMenu::SettingsClose(engine::GameObject* Panel) { DisactiveObject(Panel)
 void MainMenu::Resoulotion(int Work) {
     static constexpr int kSizes[3][2] = {{1920, 1080}, {1280, 720}, {800, 600}};
     if (Work < 0 || Work > 2) return;
-    Store().WriteInt("Resolution", Work);
+    Store().WriteInt(key::Resolution, Work);
     engine().SetResolution(kSizes[Work][0], kSizes[Work][1], true);
 }
 
 void MainMenu::Trafficint(float T) {
     // Cut toward zero; a value no int can hold is out of any slider's range and ignored.
     if (!(std::fabs(T) < static_cast<float>(std::numeric_limits<int>::max()))) return;
-    Store().WriteInt("Traffic", static_cast<int>(std::trunc(T)));
+    Store().WriteInt(key::Traffic, static_cast<int>(std::trunc(T)));
 }
 
-void MainMenu::JungleShadow(bool T) { Store().WriteInt("Shadow", T ? 1 : 0); }
+void MainMenu::JungleShadow(bool T) { Store().WriteInt(key::Shadow, T ? 1 : 0); }
 
 void MainMenu::Effect(bool T) {
-    Store().WriteInt("Effect", T ? 1 : 0);
-    Store().WriteInt("Ambient", T ? 1 : 0);
+    Store().WriteInt(key::Effect, T ? 1 : 0);
+    Store().WriteInt(key::Ambient, T ? 1 : 0);
 }
 
-void MainMenu::Ambient(bool t) { Store().WriteInt("Ambient", t ? 1 : 0); }
+void MainMenu::Ambient(bool t) { Store().WriteInt(key::Ambient, t ? 1 : 0); }
 
 void MainMenu::Describe(engine::Schema<MainMenu>& s) {
     s.Doc("the main menu: first-run setup, the scene-start reset, panels, level selection, settings");

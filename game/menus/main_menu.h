@@ -64,8 +64,8 @@ public:
     static void Describe(engine::Schema<MainMenu>& s);
 
 private:
-    void ShowLocks(const std::vector<ObjectRef>& locks, const char* lockKey);
-    void StartLevel(int level, const char* lockKey, const char* levelKey, const char* mode);
+    void ShowLocks(const std::vector<ObjectRef>& locks, std::string_view lockKey);
+    void StartLevel(int level, std::string_view lockKey, std::string_view levelKey, const char* mode);
 };
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #include "game/menus/start_scene_script.h"
 
+#include "game/core/keys.h"
 #include "game/core/progress_store.h"
 
 namespace game {
@@ -8,7 +9,7 @@ void StartSceneScript::Start() { StartSequence(GotoNextScene()); }
 
 TimedSequence StartSceneScript::GotoNextScene() {
     co_await Wait(TimeToNextScene);
-    Store().WriteText("Place", "Main Menu");
+    Store().WriteText(key::Place, "Main Menu");
     LoadScene("Loading");
 }
 
