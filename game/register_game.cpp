@@ -6,6 +6,9 @@
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menu_audio.h"
 #include "game/menus/start_scene_script.h"
+#include "game/modes/openworld_mode.h"
+#include "game/modes/racing_mode.h"
+#include "game/play/game_menu.h"
 
 namespace game {
 
@@ -19,6 +22,9 @@ void RegisterGameComponents() {
     types.Add<Loading>("Loading");
     types.Add<MainMenu>("MainMenu");
     types.Add<mainMenuAudio>("mainMenuAudio");
+    types.Add<GameMenu>("GameMenu");
+    types.Add<RacingMode>("RacingMode");
+    types.Add<OpenworldMode>("OpenworldMode");
 }
 
 }  // namespace game
