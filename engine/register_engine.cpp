@@ -22,6 +22,7 @@
 #include "engine/ui/dropdown.h"
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/minimap.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
@@ -69,6 +70,8 @@ void RegisterEngineComponents() {
     types.Add<Chassis>("Chassis");
     types.Add<TouchControl>("TouchControl");
     types.Add<ButtonShortcut>("ButtonShortcut");
+    types.Add<Minimap>("Minimap");
+    types.Add<MinimapIcon>("MinimapIcon");
 }
 
 }  // namespace engine

@@ -1,0 +1,50 @@
+#include "engine/ui/minimap.h"
+
+#include <cmath>
+
+namespace engine {
+
+float Minimap::View::ToX(Vec3 world) const { return 0.5f + (world.x - centerX) / size; }
+float Minimap::View::ToY(Vec3 world) const { return 0.5f - (world.z - centerZ) / size; }
+
+Minimap::View Minimap::CurrentView() const {
+    View v;
+    Vec3 at = playerTarget ? playerTarget->position() : pictureCenter;
+    v.centerX = at.x;
+    v.centerZ = at.z;
+    v.size = viewSize > 0 ? viewSize : 1;
+    const float span = pictureSize > 0 ? pictureSize : 1;
+    // Picture rows run from north (top) to south.
+    const float cu = 0.5f + (at.x - pictureCenter.x) / span, cv = 0.5f - (at.z - pictureCenter.z) / span;
+    const float half = 0.5f * v.size / span;
+    v.u0 = cu - half;
+    v.u1 = cu + half;
+    v.v0 = cv - half;
+    v.v1 = cv + half;
+    return v;
+}
+
+float Minimap::Heading() const {
+    if (!playerTarget) return 0;
+    Vec3 f = playerTarget->forward();
+    return std::atan2(f.x, f.z) * 57.2957795f;
+}
+
+void Minimap::Describe(Schema<Minimap>& s) {
+    s.Doc("a small map of the world around the player's car, with the active icons on it");
+    s.Field("picture", &Minimap::picture, "the top-down picture of the world; empty for a plain panel");
+    s.Field("pictureCenter", &Minimap::pictureCenter, "world point at the picture's middle (x and z count)");
+    s.Field("pictureSize", &Minimap::pictureSize, "metres the square picture spans");
+    s.Field("viewSize", &Minimap::viewSize, "metres shown across the minimap");
+    s.Field("background", &Minimap::background, "colour where the picture ends");
+    s.Field("playerColor", &Minimap::playerColor, "colour of the car's arrow");
+    s.Field("playerTarget", &Minimap::playerTarget, "the object in the middle, usually set when the car spawns");
+}
+
+void MinimapIcon::Describe(Schema<MinimapIcon>& s) {
+    s.Doc("shows its object on the minimaps while it is active");
+    s.Field("color", &MinimapIcon::color, "colour of the dot");
+    s.Field("size", &MinimapIcon::size, "diameter in canvas units");
+}
+
+}  // namespace engine

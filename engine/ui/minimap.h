@@ -1,0 +1,43 @@
+#pragma once
+// A small map on the canvas: a top-down picture of the world, scrolled so that the player
+// target sits in the middle with an arrow along its heading, and every active MinimapIcon
+// within view drawn over it. North (+Z) is up. Sits on an object with a RectTransform.
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+class Minimap : public Component {
+public:
+    std::string picture;            // the world seen from above; empty: a plain panel
+    Vec3 pictureCenter{0, 0, 0};    // the world point at the picture's middle (x, z)
+    float pictureSize = 400;        // metres the square picture spans
+    float viewSize = 160;           // metres across the minimap
+    Color background{0.1f, 0.12f, 0.15f, 0.85f};
+    Color playerColor{1, 1, 1, 1};
+    Ref<GameObject> playerTarget;   // the player's car; none: the map's middle, no arrow
+
+    // Where a world point falls on the minimap, 0 .. 1 across and down (values outside are
+    // out of view), and the picture's texture coordinates of the minimap's corners.
+    struct View {
+        float centerX = 0, centerZ = 0;
+        float u0 = 0, v0 = 0, u1 = 1, v1 = 1;
+        float ToX(Vec3 world) const;
+        float ToY(Vec3 world) const;
+        float size = 1;
+    };
+    View CurrentView() const;
+    // The target's heading in degrees clockwise from north.
+    float Heading() const;
+
+    static void Describe(Schema<Minimap>& s);
+};
+
+// Marks an object for the minimaps (a level's next marker, a finish): shown while active.
+class MinimapIcon : public Component {
+public:
+    Color color{1, 0.75f, 0.1f, 1};
+    float size = 26;  // canvas units
+    static void Describe(Schema<MinimapIcon>& s);
+};
+
+}  // namespace engine
