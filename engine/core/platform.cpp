@@ -1,14 +1,17 @@
 #include "engine/core/platform.h"
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cerrno>
+#include <cstring>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 extern char** environ;
 
@@ -44,14 +47,51 @@ bool OpenUrlWithDesktop(const std::string& url) {
 }
 
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = path + ": cannot be read";
+    // Non-blocking, so that opening a pipe with no writer does not wait for one.
+    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY);
+    if (fd < 0) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
         return false;
     }
-    std::stringstream buffer;
-    buffer << in.rdbuf();
-    out = buffer.str();
+    struct stat info {};
+    bool ok = fstat(fd, &info) == 0;
+    if (!ok) {
+        error = path + ": cannot be read (" + std::strerror(errno) + ")";
+    } else if (!S_ISREG(info.st_mode)) {
+        error = path + ": is not a regular file";
+        ok = false;
+    } else if (static_cast<unsigned long long>(info.st_size) > kMaxTextFileBytes) {
+        error = path + ": is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB";
+        ok = false;
+    }
+    std::string text;
+    if (ok) text.resize(static_cast<size_t>(info.st_size));
+    size_t got = 0;
+    // Reads what the size promised and one byte more, to see a file that grew meanwhile.
+    while (ok) {
+        if (got == text.size()) {
+            if (got > kMaxTextFileBytes) {
+                error = path + ": is larger than " + std::to_string(kMaxTextFileBytes >> 20) + " MiB";
+                ok = false;
+                break;
+            }
+            text.resize(std::min(text.size() + 1 + text.size() / 2, kMaxTextFileBytes + 1));
+        }
+        ssize_t n = read(fd, text.data() + got, text.size() - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n < 0) {
+            error = path + ": cannot be read (" + std::strerror(errno) + ")";
+            ok = false;
+        } else if (n == 0) {
+            break;
+        } else {
+            got += static_cast<size_t>(n);
+        }
+    }
+    close(fd);
+    if (!ok) return false;
+    text.resize(got);
+    out = std::move(text);
     return true;
 }
 

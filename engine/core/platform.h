@@ -1,5 +1,6 @@
 #pragma once
 // What the engine asks of the operating system.
+#include <cstddef>
 #include <string>
 
 namespace engine {
@@ -8,7 +9,10 @@ namespace engine {
 bool IsWebAddress(const std::string& url);
 // Starts the desktop's opener for the address as a program of its own (never through a shell).
 bool OpenUrlWithDesktop(const std::string& url);
-// The whole of a file; false with "PATH: cannot be read" in `error`.
+// Files larger than this are refused by ReadTextFile: no data file of the game comes near it.
+inline constexpr size_t kMaxTextFileBytes = size_t(256) << 20;
+// The whole of a regular file of at most kMaxTextFileBytes; false with "PATH: why" in
+// `error` for anything else (a folder, a device, a pipe that would never end).
 bool ReadTextFile(const std::string& path, std::string& out, std::string& error);
 // A new empty folder under the system's temporary folder, named PREFIX-XXXXXX; "" on failure.
 std::string MakeTemporaryFolder(const std::string& prefix);
