@@ -1,101 +1,151 @@
 #include "content/car_model.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <variant>
+
 #include "engine/data/assets.h"
+#include "game/core/keys.h"
 
 namespace content {
 
 namespace {
 
-class RowReader {
-public:
-    RowReader(const engine::Value& row, size_t index, std::string& error) : row_(row), index_(index), error_(error) {}
-
-    bool Number(const char* column, float& out) {
-        const engine::Value* v = Cell(column);
-        if (!v) return false;
-        if (!v->IsNumber()) return Fail(column, "a number");
-        out = static_cast<float>(v->AsNumber());
-        return true;
-    }
-    bool Integer(const char* column, int& out) {
-        const engine::Value* v = Cell(column);
-        if (!v) return false;
-        if (!v->IsInteger() || !engine::FitsInt(v->AsNumber())) return Fail(column, "a whole number");
-        out = static_cast<int>(v->AsNumber());
-        return true;
-    }
-    bool Text(const char* column, std::string& out) {
-        const engine::Value* v = Cell(column);
-        if (!v) return false;
-        if (!v->IsString() || v->AsString().empty()) return Fail(column, "a text");
-        out = v->AsString();
-        return true;
-    }
-    bool Flag(const char* column, bool& out) {
-        const engine::Value* v = Cell(column);
-        if (!v) return false;
-        if (!v->IsBool()) return Fail(column, "true or false");
-        out = v->AsBool();
-        return true;
-    }
-    bool Drive(const char* column, engine::DriveWheels& out) {
-        const engine::Value* v = Cell(column);
-        if (!v) return false;
-        std::string why = engine::kDriveWheelNames.Load(out, *v);
-        if (why.empty()) return true;
-        error_ = Where(column) + why;
-        return false;
-    }
-
-private:
-    const engine::Value* Cell(const char* column) {
-        const engine::Value* v = row_.Find(column);
-        if (!v) error_ = Where(column) + "missing";
-        return v;
-    }
-    bool Fail(const char* column, const char* wanted) {
-        error_ = Where(column) + "expected " + wanted;
-        return false;
-    }
-    std::string Where(const char* column) const {
-        return "table cars, row " + std::to_string(index_) + ", column \"" + column + "\": ";
-    }
-    const engine::Value& row_;
-    size_t index_;
-    std::string& error_;
+// Every column of the table with what it may hold. A new column is one entry here (and its
+// "doc" line in the table); a row with a column not listed is refused, so that a misspelt
+// column never silently reads as its default.
+struct Column {
+    const char* name;
+    std::variant<std::string CarModel::*, int CarModel::*, float CarModel::*, bool CarModel::*,
+                 engine::DriveWheels CarModel::*>
+        member;
+    double min = 0, max = 0;  // numbers only, both ends allowed
 };
+
+const Column kColumns[] = {
+    {"name", &CarModel::name},
+    {"price", &CarModel::price, 0, 100'000'000},
+    {"spoilerMount", &CarModel::spoilerMount},
+    {"mass", &CarModel::mass, 100, 50'000},
+    {"engineTorque", &CarModel::engineTorque, 1, 20'000},
+    {"brakeTorque", &CarModel::brakeTorque, 0, 50'000},
+    {"maxSpeed", &CarModel::maxSpeed, 10, 600},
+    {"fuelTank", &CarModel::fuelTank, 1, 1'000},
+    {"nitro", &CarModel::nitro, 0, 10'000},
+    {"drive", &CarModel::drive},
+    {"length", &CarModel::length, 2, 20},
+    {"width", &CarModel::width, 1, 5},
+};
+
+constexpr size_t kMaxNameBytes = 64;
+
+const Column* FindColumn(const std::string& name) {
+    for (const Column& c : kColumns)
+        if (name == c.name) return &c;
+    return nullptr;
+}
+
+// A car's name is its object's name (a path step), the prefix of its saved keys and a text on
+// screen: printable, short, and without the path separator.
+std::string NameProblem(const std::string& name) {
+    if (name.empty()) return "expected a name, found an empty text";
+    if (name.size() > kMaxNameBytes) return "a name is at most " + std::to_string(kMaxNameBytes) + " bytes";
+    for (unsigned char ch : name) {
+        if (ch == '/') return "a name cannot hold \"/\", which separates the steps of an object path";
+        if (ch < 0x20 || ch == 0x7f) return "a name cannot hold control characters";
+    }
+    return {};
+}
+
+std::string ShowNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
+// What is wrong with `cell` for `column`, or "" after storing it in `car`.
+std::string ReadCell(const Column& column, const engine::Value& cell, CarModel& car) {
+    auto range = [&](double v) -> std::string {
+        if (v >= column.min && v <= column.max) return {};
+        return "expected " + ShowNumber(column.min) + " to " + ShowNumber(column.max) + ", found " + ShowNumber(v);
+    };
+    struct Visitor {
+        const engine::Value& cell;
+        CarModel& car;
+        const decltype(range)& inRange;
+        std::string operator()(std::string CarModel::*m) const {
+            if (!cell.IsString()) return std::string("expected a text, found ") + cell.KindName();
+            if (std::string why = NameProblem(cell.AsString()); !why.empty()) return why;
+            car.*m = cell.AsString();
+            return {};
+        }
+        std::string operator()(int CarModel::*m) const {
+            if (!cell.IsInteger()) return std::string("expected a whole number, found ") + cell.KindName();
+            if (std::string why = inRange(cell.AsNumber()); !why.empty()) return why;
+            car.*m = static_cast<int>(cell.AsNumber());
+            return {};
+        }
+        std::string operator()(float CarModel::*m) const {
+            if (!cell.IsNumber()) return std::string("expected a number, found ") + cell.KindName();
+            if (std::string why = inRange(cell.AsNumber()); !why.empty()) return why;
+            car.*m = static_cast<float>(cell.AsNumber());
+            return {};
+        }
+        std::string operator()(bool CarModel::*m) const {
+            if (!cell.IsBool()) return std::string("expected true or false, found ") + cell.KindName();
+            car.*m = cell.AsBool();
+            return {};
+        }
+        std::string operator()(engine::DriveWheels CarModel::*m) const {
+            return engine::kDriveWheelNames.Load(car.*m, cell);
+        }
+    };
+    return std::visit(Visitor{cell, car, range}, column.member);
+}
+
+std::string ReadRow(const engine::Value& row, CarModel& car) {
+    if (!row.IsObject()) return std::string(": expected an object of columns, found ") + row.KindName();
+    for (auto& [name, cell] : row.members()) {
+        const Column* column = FindColumn(name);
+        if (!column) return ", column \"" + name + "\": no such column";
+        if (std::string why = ReadCell(*column, cell, car); !why.empty()) return ", column \"" + name + "\": " + why;
+    }
+    for (const Column& column : kColumns)
+        if (!row.Find(column.name)) return ", column \"" + std::string(column.name) + "\": missing";
+    return {};
+}
 
 }  // namespace
 
 bool ReadCarTable(std::vector<CarModel>& cars, std::string& error) {
     const engine::Value* rows = engine::LoadTable("cars", error);
     if (!rows) return false;
+    const std::string table = "table cars (" + engine::Assets::Path("tables/cars.json") + ")";
     std::vector<CarModel> out;
     for (size_t i = 0; i < rows->items().size(); ++i) {
-        RowReader r(rows->items()[i], i, error);
         CarModel c;
-        bool ok = r.Text("name", c.name) && r.Integer("price", c.price) && r.Flag("spoilerMount", c.spoilerMount) &&
-                  r.Number("mass", c.mass) && r.Number("engineTorque", c.engineTorque) &&
-                  r.Number("brakeTorque", c.brakeTorque) && r.Number("maxSpeed", c.maxSpeed) &&
-                  r.Number("fuelTank", c.fuelTank) && r.Number("nitro", c.nitro) && r.Drive("drive", c.drive) &&
-                  r.Number("length", c.length) && r.Number("width", c.width);
-        if (!ok) return false;
-        if (c.mass <= 0 || c.length < 2 || c.width < 1 || c.maxSpeed <= 0) {
-            error = "table cars, row " + std::to_string(i) + ": mass, length, width and maxSpeed must be sensible";
+        if (std::string why = ReadRow(rows->items()[i], c); !why.empty()) {
+            error = table + ", row " + std::to_string(i) + why;
             return false;
         }
         for (const CarModel& earlier : out)
             if (earlier.name == c.name) {
-                error = "table cars, row " + std::to_string(i) + ": \"" + c.name + "\" is listed twice";
+                error = table + ", row " + std::to_string(i) + ", column \"name\": \"" + c.name + "\" is listed twice";
                 return false;
             }
         out.push_back(std::move(c));
     }
     // The saved car index and every car list follow this order; the menus show at most 25.
-    if (out.size() > kMaxCars) {
-        error = "table cars: " + std::to_string(out.size()) + " cars, at most " + std::to_string(kMaxCars);
+    if (out.empty() || out.size() > kMaxCars) {
+        error = table + ": " + std::to_string(out.size()) + " cars, expected 1 to " + std::to_string(kMaxCars);
         return false;
     }
+    // A new player owns the starting cars: without them the first run gives a car nobody can build.
+    for (std::string_view starter : game::kStartingCars)
+        if (std::none_of(out.begin(), out.end(), [&](const CarModel& c) { return c.name == starter; })) {
+            error = table + ": the starting car \"" + std::string(starter) + "\" is missing";
+            return false;
+        }
     cars = std::move(out);
     return true;
 }

@@ -24,8 +24,9 @@ struct CarModel {
 
 inline constexpr size_t kMaxCars = 25;
 
-// Every car of the table in its order; false, naming the row and column, for a broken row,
-// a name listed twice or more than kMaxCars cars.
+// Every car of the table in its order; false, naming the file, the row and the column, for a
+// missing, unknown or out-of-range column, a name that cannot name an object, a name listed
+// twice, no cars or more than kMaxCars, or a table without the starting cars.
 bool ReadCarTable(std::vector<CarModel>& cars, std::string& error);
 
 }  // namespace content

@@ -5,12 +5,6 @@
 
 namespace game {
 
-namespace {
-// The two cars every player owns from the start.
-constexpr std::string_view Zerar = "Zerar";
-constexpr std::string_view Car_20 = "Car_20";
-}  // namespace
-
 bool InitialiseFirstRun(ProgressStore& store, int screenWidth, int screenHeight, const std::vector<std::string>& cars) {
     if (store.Contains(key::ChooseCar)) return false;
     store.BeginBatch();
@@ -18,8 +12,8 @@ bool InitialiseFirstRun(ProgressStore& store, int screenWidth, int screenHeight,
     store.WriteFloat(key::MusicVolume, 0.8f);
     store.WriteInt(key::ResWidth, screenWidth);
     store.WriteInt(key::ResHeight, screenHeight);
-    store.WriteInt(CarKey(Zerar, suffix::Owned), 1);
-    store.WriteInt(CarKey(Car_20, suffix::Owned), 1);
+    store.WriteInt(CarKey(car::Zerar, suffix::Owned), 1);
+    store.WriteInt(CarKey(car::Car_20, suffix::Owned), 1);
     store.WriteInt(key::Money, 5000);
     store.WriteInt(key::ChooseCar, 1);
     store.WriteInt(key::Jungle, 0);
@@ -47,7 +41,7 @@ bool InitialiseFirstRun(ProgressStore& store, int screenWidth, int screenHeight,
         store.WriteInt(CarKey(car, suffix::Shadow), 0);
     }
     // After the loop, so that this car's own body colour wins over the common one.
-    for (auto colour : {suffix::Red, suffix::Green, suffix::Blue}) store.WriteFloat(CarKey(Car_20, colour), 0.295f);
+    for (auto colour : {suffix::Red, suffix::Green, suffix::Blue}) store.WriteFloat(CarKey(car::Car_20, colour), 0.295f);
     store.CommitBatch();
     return true;
 }

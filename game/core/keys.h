@@ -35,6 +35,13 @@ inline constexpr std::string_view DockYard = "DockYard";
 inline constexpr std::string_view CitySame = "City Same";
 }  // namespace key
 
+// The cars every player owns from the first run on; the car table must list them.
+namespace car {
+inline constexpr std::string_view Zerar = "Zerar";
+inline constexpr std::string_view Car_20 = "Car_20";
+}  // namespace car
+inline constexpr std::string_view kStartingCars[] = {car::Zerar, car::Car_20};
+
 namespace suffix {
 inline constexpr std::string_view Owned = "";  // the bare CarName: 1 when the car is owned
 inline constexpr std::string_view Red = "Red";

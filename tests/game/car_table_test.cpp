@@ -1,6 +1,9 @@
 // The one table of the game's cars: every car list of every scene is read from it.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+
 #include "content/car_model.h"
 #include "engine/data/assets.h"
 #include "game/menus/main_menu.h"
@@ -34,6 +37,67 @@ TEST(CarTable, TheMenusCarListIsTheTablesInItsOrder) {
     ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
     ASSERT_EQ(menu->Cars.size(), cars.size());
     for (size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(menu->Cars[i], cars[i].name);
+}
+
+// What reading a table whose "cars" list is `cars` (JSON text) says: "read", or the error.
+std::string FullErrorOfTable(const std::string& cars) {
+    const std::string dir = ::testing::TempDir() + "car_table_cases";
+    std::filesystem::create_directories(dir + "/tables");
+    std::ofstream(dir + "/tables/cars.json") << "{\"cars\": " << cars << "}";
+    engine::Assets::SetRoot(dir);
+    std::vector<content::CarModel> read;
+    std::string error;
+    bool ok = content::ReadCarTable(read, error);
+    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    return ok ? "read" : error;
+}
+
+// The error after "table cars (PATH)".
+std::string ErrorOfTable(const std::string& cars) {
+    std::string error = FullErrorOfTable(cars);
+    return error == "read" ? error : error.substr(error.find(')') + 1);
+}
+
+std::string Row(const std::string& name, const std::string& extra = "") {
+    return R"({"name": ")" + name +
+           R"(", "price": 0, "spoilerMount": true, "mass": 1150, "engineTorque": 300, "brakeTorque": 1400, )"
+           R"("maxSpeed": 180, "fuelTank": 40, "nitro": 0, "drive": "rear", "length": 4.1, "width": 1.75)" +
+           extra + "}";
+}
+
+std::string Cars(const std::string& third) { return "[" + Row("Zerar") + ", " + Row("Car_20") + ", " + third + "]"; }
+
+TEST(CarTable, RefusesBadRowsNamingTheFileRowAndColumn) {
+    std::string tooLong(100000, 'x');
+    struct Case {
+        std::string cars, error;
+    } cases[] = {
+        {Cars(Row("Car_3")), "read"},
+        {"[]", ": 0 cars, expected 1 to 25"},
+        {"[" + Row("Car_20") + "]", ": the starting car \"Zerar\" is missing"},
+        {Cars(Row("Car_3", R"(, "colour": 3)")), ", row 2, column \"colour\": no such column"},
+        {Cars(R"({"name": "Car_3"})"), ", row 2, column \"price\": missing"},
+        {Cars("7"), ", row 2: expected an object of columns, found an integer"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"price\": 0"), 10, "\"price\": -5")),
+         ", row 2, column \"price\": expected 0 to 1e+08, found -5"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"engineTorque\": 300"), 19, "\"engineTorque\": -300")),
+         ", row 2, column \"engineTorque\": expected 1 to 20000, found -300"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"length\": 4.1"), 13, "\"length\": 1e300")),
+         ", row 2, column \"length\": expected 2 to 20, found 1e+300"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"mass\": 1150"), 12, "\"mass\": \"heavy\"")),
+         ", row 2, column \"mass\": expected a number, found a string"},
+        {Cars(Row("Car/3")), ", row 2, column \"name\": a name cannot hold \"/\", which separates the steps of an object path"},
+        {Cars(Row("Car\\u00003")), ", row 2, column \"name\": a name cannot hold control characters"},
+        {Cars(Row(tooLong)), ", row 2, column \"name\": a name is at most 64 bytes"},
+        {Cars(Row("")), ", row 2, column \"name\": expected a name, found an empty text"},
+        {Cars(Row("Zerar")), ", row 2, column \"name\": \"Zerar\" is listed twice"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(ErrorOfTable(c.cars), c.error) << c.cars.substr(0, 300);
+}
+
+TEST(CarTable, TheErrorNamesTheTablesFile) {
+    EXPECT_EQ(FullErrorOfTable("[]"), "table cars (" + ::testing::TempDir() +
+                                          "car_table_cases/tables/cars.json): 0 cars, expected 1 to 25");
 }
 
 }  // namespace
