@@ -41,7 +41,8 @@ TEST(CarTable, TheMenusCarListIsTheTablesInItsOrder) {
 
 // What reading a table whose "cars" list is `cars` (JSON text) says: "read", or the error.
 std::string FullErrorOfTable(const std::string& cars) {
-    const std::string dir = ::testing::TempDir() + "car_table_cases";
+    // One folder per test: the tests of this file may run side by side.
+    const std::string dir = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir + "/tables");
     std::ofstream(dir + "/tables/cars.json") << "{\"cars\": " << cars << "}";
     engine::Assets::SetRoot(dir);
@@ -97,7 +98,7 @@ TEST(CarTable, RefusesBadRowsNamingTheFileRowAndColumn) {
 
 TEST(CarTable, TheErrorNamesTheTablesFile) {
     EXPECT_EQ(FullErrorOfTable("[]"), "table cars (" + ::testing::TempDir() +
-                                          "car_table_cases/tables/cars.json): 0 cars, expected 1 to 25");
+                                          "TheErrorNamesTheTablesFile/tables/cars.json): 0 cars, expected 1 to 25");
 }
 
 }  // namespace
