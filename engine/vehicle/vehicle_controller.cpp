@@ -15,7 +15,7 @@ constexpr float kGravity = 9.81f;
 constexpr int kGears = 5;
 // Each gear's top as a share of the top speed, and its torque multiplication.
 constexpr float kGearTop[kGears] = {0.2f, 0.36f, 0.54f, 0.75f, 1.f};
-constexpr float kGearRatio[kGears] = {7.f, 5.f, 3.9f, 3.2f, 2.7f};
+constexpr float kGearRatio[kGears] = {9.5f, 6.9f, 5.3f, 4.3f, 3.6f};
 constexpr float kReverseRatio = 6;
 // Drive holds until the driven wheels turn this much faster than the gear's top, so they
 // can spin up in a power slide, then fades to nothing over 0.3 more.
@@ -24,6 +24,17 @@ constexpr float kReverseTop = 8;  // m/s
 constexpr float kRearBrakeShare = 0.55f;
 constexpr float kRollingResistance = 0.012f;
 constexpr float kLockSlip = 0.1f;
+constexpr float kRadToDeg = 57.2957795f;
+// The stability aid lets the car turn this much faster than its tyres carry (times g / v),
+// and takes the excess away at this rate (per second).
+constexpr float kAidMargin = 1.15f;
+constexpr float kAidRate = 6;
+// A slide past this angle (rad) is a spin on the way, whatever started it.
+constexpr float kSpinAngle = 0.75f;
+// In a plain turn the allowed turn rate falls to nothing as the slide grows from the first
+// to the second angle (rad).
+constexpr float kAidSlideFrom = 0.1f, kAidSlideTo = 0.5f;
+constexpr float kLaunchGrip = 0.9f;  // drive the traction control lets through, times the grip
 uint64_t activations = 0;
 
 float Approach(float value, float target, float step) {
@@ -87,9 +98,10 @@ void VehicleController::SetAutopilot(bool on, RacingLine* path) {
     autopilotDriver_.drifts = true;
 }
 
-VehicleInput VehicleController::ReadControls(const DriverView& view, float dt) {
+VehicleInput VehicleController::ReadControls(const DriverView& view, float dt, bool& ownHands) {
     VehicleInput in;
     bool driven = false;
+    ownHands = false;
     if (AIRacerController* ai = ai_.Get()) {
         if (ai->isActiveAndEnabled()) {
             in = ai->Drive(view, dt);
@@ -101,7 +113,12 @@ VehicleInput VehicleController::ReadControls(const DriverView& view, float dt) {
             in = autopilotDriver_.Drive(view, *line, dt);
         } else {
             const Input& input = engine().input();
-            in.steer = std::clamp(input.GetAxis(axis::kHorizontal), -1.f, 1.f);
+            const float held = std::clamp(input.GetAxis(axis::kHorizontal), -1.f, 1.f);
+            // A key is all or nothing: ease toward it, faster on the way back to the middle.
+            const bool outward = held * steer_ >= 0 && std::fabs(held) > std::fabs(steer_);
+            steer_ = Approach(steer_, held, dt / std::max(0.01f, outward ? steerEaseIn : steerEaseOut));
+            in.steer = steer_;
+            ownHands = true;
             in.throttle = std::clamp(input.GetAxis(axis::kThrottle), 0.f, 1.f);
             in.brake = std::clamp(input.GetAxis(axis::kBrake), 0.f, 1.f);
             in.handbrake = std::clamp(input.GetAxis(axis::kHandbrake), 0.f, 1.f);
@@ -109,12 +126,14 @@ VehicleInput VehicleController::ReadControls(const DriverView& view, float dt) {
         }
         driven = true;
     }
+    if (!ownHands) steer_ = in.steer;
     if (!driven) {  // nobody drives: stand still
         in = {};
         in.brake = 1;
         in.handbrake = 1;
     }
-    steerInput = in.steer;
+    steerInput = ownHands ? engine().input().GetAxis(axis::kHorizontal) : in.steer;
+    steerInput = std::clamp(steerInput, -1.f, 1.f);
     throttleInput = in.throttle;
     brakeInput = in.brake;
     handbrakeInput = in.handbrake;
@@ -158,9 +177,17 @@ void VehicleController::FixedStep(float dt) {
     const float forward = Dot(vel, fwd);
 
     const DriverView view = DriverViewNow();
-    VehicleInput in = ReadControls(view, dt);
+    bool ownHands = false;
+    VehicleInput in = ReadControls(view, dt, ownHands);
     throttle_ = Approach(throttle_, in.throttle, (in.throttle > throttle_ ? 3.f : 6.f) * dt);
-    const float steerTarget = in.steer * view.maxSteerAngle;
+    // Which way the front axle travels, degrees right of the heading.
+    const Vec3 frontAxle = pos + rot * (0.5f * (mounts_[0] + mounts_[1]));
+    const Vec3 frontVel = body->GetPointVelocity(frontAxle);
+    const float frontAlong = Dot(frontVel, fwd);
+    const float frontTravel =
+        std::fabs(frontAlong) < 1.f ? 0.f : std::atan2(Dot(frontVel, view.right), std::fabs(frontAlong)) * kRadToDeg;
+    const float steerTarget =
+        ownHands ? PlayerSteerTarget(in.steer, std::fabs(forward) * 3.6f, frontTravel) : in.steer * view.maxSteerAngle;
 
     if (!reversing_ && in.brake > 0.1f && in.throttle < 0.05f && forward < 0.5f) reversing_ = true;
     if (reversing_ && (in.throttle > 0.05f || in.brake < 0.05f)) reversing_ = false;
@@ -182,6 +209,7 @@ void VehicleController::FixedStep(float dt) {
                             drive != DriveWheels::Front};
     const float share = total / (drive == DriveWheels::All ? 4.f : 2.f);
     const float service = reversing_ ? 0.f : in.brake;
+    const bool launchAid = ownHands && std::fabs(in.steer) < 0.3f && in.handbrake < 0.1f && !reversing_;
     const float engineBrake = throttle < 0.05f && !reversing_ ? 0.04f * engineTorque * kGearRatio[gear - 1] : 0.f;
 
     for (size_t i = 0; i < all.size(); ++i) {
@@ -195,7 +223,16 @@ void VehicleController::FixedStep(float dt) {
             const float rev = along / gearTop;
             const float limiter = rev < kRevLimit ? 1.f : std::max(0.f, 1 - (rev - kRevLimit) / 0.3f);
             const float run = std::clamp(along / (reversing_ ? kReverseTop : top * 1.1f), 0.f, 1.f);
-            motor = share * limiter * (1 - run * run);
+            motor = share * limiter * (1 - run * run * run * run);
+            // Traction control for the player running straight: no more drive than the tyre
+            // can put down, so a launch does not go up in smoke; turned in, the tail may come out.
+            if (launchAid) {
+                WheelHit hit;
+                const float load = w->GetGroundHit(hit) ? hit.force : loads_[i];
+                const float spinning = w->forwardSlip > 0.2f ? 0.7f : 1.f;
+                const float most = kLaunchGrip * spinning * w->grip * load * w->radius;
+                motor = std::copysign(std::min(std::fabs(motor), most + (1 - stabilityAid) * std::fabs(motor)), motor);
+            }
         }
         w->motorTorque = motor;
         float brake = brakeTorque * service * (front ? 1.f : kRearBrakeShare);
@@ -208,6 +245,7 @@ void VehicleController::FixedStep(float dt) {
         w->Simulate({body, world_, pos + rot * mounts_[i], rot, up, loads_[i], dt});
     }
 
+    if (ownHands) Stabilise(*body, in, dt);
     const float ground = vel.Length();
     body->AddForce(vel * (-airDrag * ground) - up * (downforce * forward * forward));
 
@@ -217,6 +255,49 @@ void VehicleController::FixedStep(float dt) {
     speed = forward * 3.6f;
     const float wheelRun = std::fabs(0.5f * ((all[2] ? all[2]->wheelSpeed() : 0) + (all[3] ? all[3]->wheelSpeed() : 0)));
     engineRPM = std::clamp(900.f + 6600.f * wheelRun / std::max(1.f, gearTop), 900.f, 7800.f);
+}
+
+float VehicleController::PlayerSteerTarget(float steer, float kmh, float frontTravel) const {
+    const float fall = kmh / std::max(1.f, lockFallSpeed);
+    float lock = playerHighSpeedLock + (maxSteerAngle - playerHighSpeedLock) / (1 + fall * fall);
+    // Steering toward the way the front travels (a countersteer in a slide) may go as far
+    // past that way as the lock allows.
+    const float travel = std::clamp(frontTravel, -maxSteerAngle, maxSteerAngle);
+    if (steer * travel > 0) lock += std::fabs(travel);
+    // Wheels let go follow the way the front travels, as a castor pulls them, except in a
+    // drift begun with the handbrake, where the player holds the angle.
+    const float castor = handbrakeSlide_ ? 0.f : 1 - std::fabs(steer);
+    return std::clamp(steer * lock + castor * travel, -maxSteerAngle, maxSteerAngle);
+}
+
+void VehicleController::Stabilise(RigidBody& body, const VehicleInput& in, float dt) {
+    const Quat rot = body.rotation();
+    const Vec3 up = rot * Vec3{0, 1, 0}, fwd = rot * Vec3{0, 0, 1}, right = rot * Vec3{1, 0, 0};
+    const Vec3 vel = body.velocity();
+    const float along = Dot(vel, fwd), across = Dot(vel, right);
+    const float ground = std::sqrt(along * along + across * across);
+    const float slide = ground > 2 ? std::atan2(across, std::fabs(along)) : 0.f;
+    const float yaw = Dot(body.angularVelocity(), up);
+    if (in.handbrake > 0.5f && ground > 4) handbrakeSlide_ = true;
+    if (handbrakeSlide_ && std::fabs(slide) < 0.06f && std::fabs(yaw) < 0.25f && in.handbrake < 0.5f)
+        handbrakeSlide_ = false;
+    if (stabilityAid <= 0 || ground < 4 || std::fabs(along) < 2) return;
+    // The turn rate the tyres can carry at this speed; a drift begun with the handbrake may
+    // turn as it likes until it heads for a spin.
+    const float sliding = std::clamp((std::fabs(slide) - kAidSlideFrom) / (kAidSlideTo - kAidSlideFrom), 0.f, 1.f);
+    float allowed = handbrakeSlide_ ? 1e9f : kAidMargin * kGravity / ground * (1 - sliding);
+    if (std::fabs(slide) > kSpinAngle) allowed = 0;
+    // Only a turn that swings the tail further out is taken back: yaw the same way as the
+    // slide grows the slide.
+    const bool tailOut = yaw * slide < 0 || std::fabs(slide) < 0.05f;
+    const float excess = std::fabs(yaw) - allowed;
+    if (excess <= 0 || !tailOut) return;
+    const float wheelBase = std::fabs(0.5f * (mounts_[0].z + mounts_[1].z) - 0.5f * (mounts_[2].z + mounts_[3].z));
+    const float track = std::fabs(mounts_[1].x - mounts_[0].x);
+    // A car's yaw inertia is near that of a slab somewhat longer than its wheelbase.
+    const float inertia = body.mass * (1.6f * wheelBase * wheelBase + track * track) / 12;
+    const float slowing = std::min(kAidRate, 1 / dt) * excess;  // rad/s², never past the allowed rate
+    body.AddTorque(up * (-std::copysign(1.f, yaw) * stabilityAid * inertia * slowing));
 }
 
 void VehicleController::Update() {
@@ -307,8 +388,13 @@ void VehicleController::Describe(Schema<VehicleController>& s) {
     s.Field("engineOffSounds", &VehicleController::engineOffSounds, "the engine keeps sounding off the throttle");
     s.Field("maxSpeed", &VehicleController::maxSpeed, "km/h in top gear");
     s.Field("maxSteerAngle", &VehicleController::maxSteerAngle, "degrees the front wheels turn at a standstill");
-    s.Field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle, "degrees they turn at 150 km/h and above");
+    s.Field("highSpeedSteerAngle", &VehicleController::highSpeedSteerAngle, "degrees a computer driver turns them at 150 km/h and above");
     s.Field("steerSpeed", &VehicleController::steerSpeed, "degrees per second the front wheels turn");
+    s.Field("steerEaseIn", &VehicleController::steerEaseIn, "seconds a held steering key takes to reach full lock");
+    s.Field("steerEaseOut", &VehicleController::steerEaseOut, "seconds the steering takes back to the middle");
+    s.Field("lockFallSpeed", &VehicleController::lockFallSpeed, "km/h at which the player's lock has fallen half way");
+    s.Field("playerHighSpeedLock", &VehicleController::playerHighSpeedLock, "degrees of the player's lock at high speed");
+    s.Field("stabilityAid", &VehicleController::stabilityAid, "0 .. 1: how firmly the car is kept from spinning in a plain turn");
     s.Field("handbrakeTorque", &VehicleController::handbrakeTorque, "N·m on each rear wheel");
     s.Field("fuelConsumption", &VehicleController::fuelConsumption, "fuel per second at full throttle");
     s.Field("nitroConsumption", &VehicleController::nitroConsumption, "nitro per second of boost");

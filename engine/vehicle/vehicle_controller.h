@@ -50,8 +50,18 @@ public:
     // ---- tuning
     float maxSpeed = 200;            // km/h in top gear
     float maxSteerAngle = 35;        // degrees at a standstill
-    float highSpeedSteerAngle = 10;  // degrees at 150 km/h and above
+    float highSpeedSteerAngle = 10;  // degrees at 150 km/h and above, for the computer drivers
     float steerSpeed = 200;          // degrees per second the front wheels turn
+    // The player's own steering: a key held eases in over steerEaseIn seconds and back over
+    // steerEaseOut; the wheels turn from the way the front of the car travels, by a lock that
+    // falls from maxSteerAngle to playerHighSpeedLock as the speed rises past lockFallSpeed.
+    float steerEaseIn = 0.22f;
+    float steerEaseOut = 0.14f;
+    float lockFallSpeed = 45;        // km/h where the lock has fallen half way
+    float playerHighSpeedLock = 5;   // degrees, approached at high speed
+    // A light stability aid for the player: a yaw torque that holds the turn rate near what
+    // the tyres can carry, released after a pull on the handbrake until the car runs straight.
+    float stabilityAid = 1;          // 0 off .. 1 full
     float handbrakeTorque = 3500;    // N·m on each rear wheel
     float fuelConsumption = 0.08f;   // per second at full throttle
     float nitroConsumption = 20;     // per second of boost
@@ -94,7 +104,9 @@ public:
     static void Describe(Schema<VehicleController>& s);
 
 private:
-    VehicleInput ReadControls(const DriverView& view, float dt);
+    VehicleInput ReadControls(const DriverView& view, float dt, bool& ownHands);
+    float PlayerSteerTarget(float steer, float kmh, float frontTravel) const;
+    void Stabilise(RigidBody& body, const VehicleInput& in, float dt);
     void ShiftGears(float forward, float dt);
     float DriveTorque(float throttle);
     void PoseWheelModels();
@@ -108,6 +120,8 @@ private:
     std::array<float, 4> loads_{};   // each wheel's share of the weight, N
     bool prepared_ = false;
     float throttle_ = 0;             // eased
+    float steer_ = 0;                // the player's steering, eased
+    bool handbrakeSlide_ = false;    // the handbrake started the slide under way
     float shiftTimer_ = 0;
     bool reversing_ = false;
     RacingDriver autopilotDriver_;

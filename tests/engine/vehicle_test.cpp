@@ -10,52 +10,12 @@
 #include "engine/physics/box_collider.h"
 #include "engine/physics/physics_world.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "tests/support/car_rig.h"
 
 using namespace engine;
+using testing_support::CarRig;
 
 namespace {
-
-// One car on flat ground; the test holds the input axes.
-class CarRig {
-public:
-    explicit CarRig(float physicsHz = 60) {
-        physics::Install(engine).SetFixedTimeStep(1.f / physicsHz);
-        GameObject* ground = engine.CreateObject("Ground");
-        ground->localPosition = {0, -0.5f, 0};
-        ground->AddComponent<BoxCollider>()->size = {4000, 1, 4000};
-        content::CarModel model;
-        model.name = "Test Car";
-        car = content::BuildCar(engine, model, content::CarRole::Player);
-        car->localPosition.y = content::kRestHeight;
-        controller = car->GetComponent<VehicleController>();
-        controller->controlEnabled = true;
-    }
-    void Hold(float steer, float throttle, float brake = 0, float handbrake = 0, float nitro = 0) {
-        Input& in = engine.input();
-        in.SetAxis(axis::kHorizontal, steer);
-        in.SetAxis(axis::kThrottle, throttle);
-        in.SetAxis(axis::kBrake, brake);
-        in.SetAxis(axis::kHandbrake, handbrake);
-        in.SetAxis(axis::kNitro, nitro);
-    }
-    void Run(float seconds) {
-        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) engine.Frame(1.f / 60);
-    }
-    float Speed() const { return controller->speed / 3.6f; }  // m/s
-    // Straight ahead to `target` m/s with a simple cruise control.
-    void ReachSpeed(float target) {
-        for (int i = 0; i < 60 * 20; ++i) {
-            float e = target - Speed();
-            Hold(0, e > 0 ? std::min(1.f, e * 0.5f + 0.2f) : 0, e < -1 ? 0.5f : 0);
-            engine.Frame(1.f / 60);
-            if (i > 60 && std::fabs(e) < 0.3f) return;
-        }
-    }
-
-    Engine engine;
-    GameObject* car;
-    VehicleController* controller;
-};
 
 struct DriftRecord {
     int firstDriftFrame = -1;
