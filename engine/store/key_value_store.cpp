@@ -31,7 +31,9 @@ KeyValueStore::~KeyValueStore() { Close(); }
 
 KeyValueStore::OpenStatus KeyValueStore::Open(std::string path) {
     Close();
-    path_ = std::move(path);
+    given_ = std::move(path);
+    path_ = given_;
+    untouchable_ = false;
     values_.clear();
     pending_.clear();
     failing_ = false;
@@ -54,13 +56,22 @@ KeyValueStore::OpenStatus KeyValueStore::Open(std::string path) {
 
 StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
     std::error_code ec;
-    fs::path folder = fs::path(path_).parent_path();
+    fs::path folder = fs::path(given_).parent_path();
     if (!folder.empty() && !fs::is_directory(folder, ec)) {
         fs::create_directories(folder, ec);
         if (ec) {
             why = "cannot make the folder " + folder.string() + ": " + ec.message();
             return StoreFault::Unavailable;
         }
+    }
+    if (!ResolveStorePath(given_, path_, why)) {
+        untouchable_ = true;
+        return StoreFault::Unavailable;
+    }
+    if (std::string odd = FirstNotOurOwn(path_); !odd.empty()) {
+        untouchable_ = true;
+        why = odd + " is not a regular file";
+        return StoreFault::Unavailable;
     }
     switch (lock_.Acquire(path_, why)) {
         case StoreLock::Result::Held: break;
@@ -101,6 +112,10 @@ StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
         !moveAside("corrupt", AsideParts::LogOnly, "the write-ahead log of " + path_ + " was damaged",
                    "went on with the progress saved before it"))
         return StoreFault::Unavailable;
+    if (exists && !CheckLog(status, why, [&](const std::string& what) {
+            return moveAside("foreign-log", AsideParts::LogOnly, what, "went on with the store as it was, without that log");
+        }))
+        return StoreFault::Unavailable;
     if (exists) {
         StoreFault fault = db_.Open(path_, false, why);
         if (fault == StoreFault::Unavailable) return fault;
@@ -130,7 +145,56 @@ StoreFault KeyValueStore::Attach(OpenStatus& status, std::string& why) {
     if (!exists)
         for (auto& entry : values_) pending_.insert(entry.first);
     state_ = State::Saving;
+    NoteStore(false);
     return StoreFault::None;
+}
+
+bool KeyValueStore::CheckLog(OpenStatus& status, std::string& why,
+                             const std::function<bool(const std::string&)>& setLogAside) {
+    LogSalts salts;
+    if (!ReadLogSalts(WalPath(path_), salts)) return true;  // no log: nothing to replay
+    switch (WhoseLog(path_, lock_.ReadNote())) {
+        case LogOwner::Own: return true;
+        case LogOwner::Foreign:
+            return setLogAside("the write-ahead log beside " + path_ +
+                               " was written for another copy of it (a store put back from a backup?)");
+        case LogOwner::Unknown: break;
+    }
+    // No ledger says whose log this is: replay it, as after a crash, but keep the file first.
+    std::string copy = AsideName(path_, "before-log"), copyWhy;
+    if (!CopyNoReplace(path_, copy, copyWhy)) {
+        why = "a write-ahead log that nothing ties to " + path_ + " lies beside it, and the store cannot be kept "
+              "before replaying it (" + copyWhy + ")";
+        return false;
+    }
+    status.message = kPrefix + std::string("replayed a write-ahead log that nothing ties to ") + path_ +
+                     "; kept the store as it was before as " + fs::path(copy).filename().string();
+    return true;
+}
+
+void KeyValueStore::NoteStore(bool checkpointing) {
+    if (checkpointing) {
+        ledger_.checkpointing = true;
+    } else {
+        LogLedger fresh;
+        StampStoreFile(path_, fresh.store);
+        fresh.hasLog = ReadLogSalts(WalPath(path_), fresh.log);
+        ledger_ = fresh;
+        logMayRestart_ = true;
+    }
+    lock_.WriteNote(ledger_.Text());
+}
+
+void KeyValueStore::AfterCommit() {
+    ++commits_;
+    if (!logMayRestart_) return;
+    LogSalts salts;
+    if (!ReadLogSalts(WalPath(path_), salts)) return;
+    logMayRestart_ = false;
+    if (ledger_.hasLog && salts == ledger_.log) return;
+    ledger_.log = salts;
+    ledger_.hasLog = true;
+    lock_.WriteNote(ledger_.Text());
 }
 
 KeyValueStore::OpenStatus KeyValueStore::LoadReadOnly(const std::string& why) {
@@ -138,8 +202,8 @@ KeyValueStore::OpenStatus KeyValueStore::LoadReadOnly(const std::string& why) {
     status.result = OpenResult::NotSaving;
     std::error_code ec;
     std::string readWhy;
-    bool loaded = !fs::exists(path_, ec);
-    if (!loaded && db_.Open(path_, true, readWhy) == StoreFault::None)
+    bool loaded = !untouchable_ && !fs::exists(path_, ec);
+    if (!loaded && !untouchable_ && db_.Open(path_, true, readWhy) == StoreFault::None)
         loaded = db_.Load([&](std::string key, StoreValue value) { values_.try_emplace(std::move(key), std::move(value)); },
                           readWhy);
     db_.Close();
@@ -209,7 +273,7 @@ bool KeyValueStore::Write(std::string_view key, StoreValue value) {
     if (state_ == State::Saving && pending_.empty() && batchDepth_ == 0) {
         std::string why;
         if (db_.Put(key, it->second, why) == StoreFault::None) {
-            ++commits_;
+            AfterCommit();
             return true;
         }
         pending_.emplace(key);
@@ -248,7 +312,7 @@ bool KeyValueStore::Flush() {
         NoteFailure(why);
         return false;
     }
-    ++commits_;
+    AfterCommit();
     size_t written = pending_.size();
     pending_.clear();
     if (failing_) {
@@ -274,7 +338,11 @@ bool KeyValueStore::Checkpoint() {
     bool flushed = Flush();
     if (state_ != State::Saving) return false;
     std::string why;
-    return db_.Checkpoint(why) && flushed;
+    // Should the checkpoint be cut short, the file holds part of the log: the ledger says so.
+    NoteStore(true);
+    bool folded = db_.Checkpoint(why);
+    NoteStore(false);
+    return folded && flushed;
 }
 
 std::vector<StoreEntry> KeyValueStore::Entries() const {

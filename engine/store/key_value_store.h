@@ -20,6 +20,7 @@
 
 #include "engine/store/store_database.h"
 #include "engine/store/store_lock.h"
+#include "engine/store/store_log_ledger.h"
 #include "engine/store/store_value.h"
 
 namespace engine {
@@ -71,7 +72,7 @@ public:
     uint64_t commitCount() const { return commits_; }  // transactions committed
     size_t pendingCount() const { return pending_.size(); }
     bool saving() const { return state_ == State::Saving && pending_.empty(); }
-    const std::string& path() const { return path_; }
+    const std::string& path() const { return path_; }  // the real file, links resolved
     std::string IntegrityCheck() { return db_.IntegrityCheck(); }
 
     // Where the store's one-line messages go; standard error unless set.
@@ -97,8 +98,16 @@ private:
     bool Reconnect();
     void Report(const std::string& line) const;
     void NoteFailure(const std::string& why);
+    // Whose log lies beside the file, before SQLite replays it; false with `why` set.
+    bool CheckLog(OpenStatus& status, std::string& why, const std::function<bool(const std::string&)>& setLogAside);
+    void NoteStore(bool checkpointing);
+    void AfterCommit();
 
-    std::string path_;
+    std::string given_;  // the path as the caller named it
+    std::string path_;   // the real file
+    bool untouchable_ = false;     // the path holds something not ours to open, move or remove
+    bool logMayRestart_ = false;   // SQLite may begin the log afresh (new salts) at the next commit
+    LogLedger ledger_;
     State state_ = State::Memory;
     StoreDatabase db_;
     StoreLock lock_;

@@ -95,8 +95,13 @@ bool StoreDatabase::Create(const std::string& path, std::string& why) {
     // The half-made store of an earlier crash holds nothing anyone was told was saved.
     std::string draft = path + ".new";
     std::error_code ec;
-    for (const std::string& stale : {draft, draft + "-journal", WalPath(draft), ShmPath(draft)})
+    for (const std::string& stale : {draft, draft + "-journal", WalPath(draft), ShmPath(draft)}) {
+        if (!IsRegularOrMissing(stale)) {
+            why = stale + " is in the way and is not a regular file";
+            return false;
+        }
         std::filesystem::remove(stale, ec);
+    }
 
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(draft.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

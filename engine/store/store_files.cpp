@@ -18,6 +18,36 @@ namespace fs = std::filesystem;
 std::string WalPath(const std::string& store) { return store + "-wal"; }
 std::string ShmPath(const std::string& store) { return store + "-shm"; }
 
+bool ResolveStorePath(const std::string& given, std::string& real, std::string& why) {
+    std::error_code ec;
+    fs::path path(given);
+    if (fs::symlink_status(path, ec).type() != fs::file_type::not_found) {
+        fs::path resolved = fs::canonical(path, ec);
+        if (ec) {
+            why = given + " leads nowhere (" + ec.message() + ")";
+            return false;
+        }
+        real = resolved.string();
+        return true;
+    }
+    fs::path folder = fs::canonical(path.has_parent_path() ? path.parent_path() : fs::path("."), ec);
+    real = ec ? given : (folder / path.filename()).string();
+    return true;
+}
+
+bool IsRegularOrMissing(const std::string& path) {
+    std::error_code ec;
+    fs::file_type type = fs::symlink_status(path, ec).type();
+    return type == fs::file_type::not_found || type == fs::file_type::regular;
+}
+
+std::string FirstNotOurOwn(const std::string& store) {
+    for (const std::string& name : {store, WalPath(store), ShmPath(store), store + ".lock", store + ".new",
+                                    store + ".new-journal", WalPath(store + ".new"), ShmPath(store + ".new")})
+        if (!IsRegularOrMissing(name)) return name;
+    return {};
+}
+
 bool RenameNoReplace(const std::string& from, const std::string& to) {
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return true;
     if (errno != EINVAL && errno != ENOSYS) return false;
@@ -69,6 +99,36 @@ bool MoveAside(const std::string& store, const std::string& aside, AsideParts pa
                  (parts == AsideParts::LogOnly || move(store, aside));
     SyncDirectory(fs::path(store).parent_path().string());
     return moved;
+}
+
+bool CopyNoReplace(const std::string& from, const std::string& to, std::string& why) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (in < 0) {
+        why = "cannot read " + from + ": " + std::strerror(errno);
+        return false;
+    }
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        why = "cannot make " + to + ": " + std::strerror(errno);
+        close(in);
+        return false;
+    }
+    std::array<char, 65536> buffer;
+    ssize_t n = 0;
+    bool ok = true;
+    while (ok && (n = read(in, buffer.data(), buffer.size())) > 0)
+        for (ssize_t done = 0; ok && done < n;) {
+            ssize_t w = write(out, buffer.data() + done, size_t(n - done));
+            ok = w > 0;
+            done += ok ? w : 0;
+        }
+    ok = ok && n == 0 && fsync(out) == 0;
+    if (!ok) why = "cannot copy " + from + " to " + to + ": " + std::strerror(errno);
+    close(in);
+    close(out);
+    if (!ok) unlink(to.c_str());
+    SyncDirectory(fs::path(to).parent_path().string());
+    return ok;
 }
 
 namespace {

@@ -8,6 +8,16 @@ namespace engine {
 std::string WalPath(const std::string& store);
 std::string ShmPath(const std::string& store);
 
+// The store's real path: links resolved, of the file when it exists, else of its folder, so
+// that the lock, the logs and anything moved aside sit beside the real file. False with
+// `why` set for a link that leads nowhere.
+bool ResolveStorePath(const std::string& given, std::string& real, std::string& why);
+// The first of the store's own names (the store, its logs, its lock and its draft) that holds
+// something other than a regular file (a folder, a device, a pipe, a link), or "" when each is
+// a regular file or missing. The store never opens, moves or removes such a thing.
+std::string FirstNotOurOwn(const std::string& store);
+bool IsRegularOrMissing(const std::string& path);
+
 // Renames without replacing an existing file. False with errno set (EEXIST when taken).
 bool RenameNoReplace(const std::string& from, const std::string& to);
 // Makes renames and creations in `directory` survive a power cut.
@@ -25,6 +35,9 @@ std::string AsideName(const std::string& store, const std::string& reason);
 // so that the set still opens as one database), never replacing a file. The logs move first:
 // a store must never meet a log that is not its own. False with `why` set.
 bool MoveAside(const std::string& store, const std::string& aside, AsideParts parts, std::string& why);
+
+// Copies `from` to `to`, which must not exist, and makes the copy survive a power cut.
+bool CopyNoReplace(const std::string& from, const std::string& to, std::string& why);
 
 // False when a non-empty write-ahead log does not start with a valid SQLite WAL header.
 // An empty or missing log is sound.

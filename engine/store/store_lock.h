@@ -1,5 +1,6 @@
 #pragma once
-// Holds a store for one process: an exclusive flock on "<store>.lock" beside it. Taken
+// Holds a store for one process: an exclusive flock on "<store>.lock" beside it (beside the
+// real file: the caller resolves links first, so that a link and its target share one lock). Taken
 // before the store is looked at, so a second game can neither read a store that the first
 // is changing nor move it aside. The kernel drops the lock when the holder dies, however it
 // dies. The lock file stays: removing it would let two processes lock two different files.
@@ -20,6 +21,11 @@ public:
     Result Acquire(const std::string& store, std::string& why);
     void Release();
     bool held() const { return fd_ >= 0; }
+
+    // The lock file also carries a short note for the store (its log ledger). A note that
+    // cannot be read reads as empty.
+    std::string ReadNote() const;
+    bool WriteNote(const std::string& note);
 
 private:
     int fd_ = -1;

@@ -182,10 +182,11 @@ int main(int argc, char** argv) {
         next += round.acknowledged.size();
 
         // Checked on a copy of what the kill left, so that the next writer starts from the
-        // killed one's files, log and all, as a restarted game does.
+        // killed one's files, log and all, as a restarted game does. The lock file carries
+        // the ledger that ties the log to the store.
         std::filesystem::remove_all(checkFolder);
         std::filesystem::create_directory(checkFolder);
-        for (const char* part : {"", "-wal"})
+        for (const char* part : {"", "-wal", ".lock"})
             if (std::filesystem::exists(path + part)) std::filesystem::copy_file(path + part, check + part);
 
         // The group under way when the kill came may have landed, but only whole.
