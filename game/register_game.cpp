@@ -8,7 +8,10 @@
 #include "game/menus/start_scene_script.h"
 #include "game/modes/openworld_mode.h"
 #include "game/modes/racing_mode.h"
+#include "game/play/camera_move.h"
+#include "game/play/controller_set.h"
 #include "game/play/game_menu.h"
+#include "game/play/speedometer.h"
 
 namespace game {
 
@@ -23,6 +26,9 @@ void RegisterGameComponents() {
     types.Add<MainMenu>("MainMenu");
     types.Add<mainMenuAudio>("mainMenuAudio");
     types.Add<GameMenu>("GameMenu");
+    types.Add<Controller_set>("Controller_set");
+    types.Add<CameraMove>("CameraMove");
+    types.Add<Speedometer>("Speedometer");
     types.Add<RacingMode>("RacingMode");
     types.Add<OpenworldMode>("OpenworldMode");
 }

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <cstdint>
 
 #include "app/desktop/texture_cache.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "engine/ui/minimap.h"
 #include "engine/ui/text.h"
 
 namespace desktop {
@@ -104,6 +106,7 @@ void CanvasPainter::Paint(const engine::Engine& engine, const Canvas& canvas, co
     pointer_ = &pointer;
     textures_ = &textures;
     time_ = engine.time().unscaledTime;
+    engine_ = &engine;
     engine::Component* hovered = CanvasPointer::Target(engine, hoverX, hoverY);
     draw_->PushClipRect({canvas.x, canvas.y}, {canvas.x + canvas.width, canvas.y + canvas.height});
     for (const CanvasItem& item : Canvas::Items(engine))
@@ -223,11 +226,81 @@ void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {
             draw_->AddRect({wheel.strip.x - 2 * s, hy - 3 * s}, {wheel.strip.x + wheel.strip.width + 2 * s, hy + 3 * s},
                            white, 2 * s, 0, 2 * s);
         } else if (auto* touch = dynamic_cast<engine::TouchControl*>(c.get())) {
-            if (!o.GetComponent<engine::Image>())
-                draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col({1, 1, 1, touch->held() ? 0.35f : 0.15f}),
-                                     r.height * 0.2f);
+            PaintTouch(*touch, r, o.GetComponent<engine::Image>() != nullptr);
+        } else if (auto* map = dynamic_cast<engine::Minimap*>(c.get())) {
+            PaintMinimap(*map, r);
         } else if (auto* text = dynamic_cast<engine::Text*>(c.get())) {
             PaintText(r, text->text, text->fontSize * s, text->color, text->alignment);
+        }
+    }
+}
+
+void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect& r) {
+    const float s = canvas_->scaleY(), rounding = 14 * s;
+    draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col(map.background), rounding);
+    const engine::Minimap::View view = map.CurrentView();
+    draw_->PushClipRect(TopLeft(r), BottomRight(r), true);
+    if (GLuint tex = map.picture.empty() ? 0 : textures_->Get(map.picture))
+        draw_->AddImageRounded(reinterpret_cast<ImTextureID>(uintptr_t(tex)), TopLeft(r), BottomRight(r),
+                               {view.u0, view.v0}, {view.u1, view.v1}, Col({1, 1, 1, 0.92f}), rounding);
+    for (const engine::MinimapIcon* icon : engine_->FindObjectsOfType<engine::MinimapIcon>()) {
+        if (!icon->enabled()) continue;
+        const engine::Vec3 at = icon->gameObject()->position();
+        // Icons out of view wait at the edge, so the way to the next marker always shows.
+        const float u = std::clamp(view.ToX(at), 0.04f, 0.96f), v = std::clamp(view.ToY(at), 0.04f, 0.96f);
+        const ImVec2 p{r.x + u * r.width, r.y + v * r.height};
+        const float radius = icon->size * 0.5f * s;
+        draw_->AddCircleFilled(p, radius * 1.3f, Col({0, 0, 0, 0.5f}));
+        draw_->AddCircleFilled(p, radius, Col(icon->color));
+    }
+    if (map.playerTarget) {
+        const ImVec2 c{r.x + r.width / 2, r.y + r.height / 2};
+        const float a = map.Heading() * 0.0174533f, size = 20 * s;
+        auto point = [&](float along, float across) {
+            return ImVec2{c.x + std::sin(a) * along + std::cos(a) * across, c.y - std::cos(a) * along + std::sin(a) * across};
+        };
+        draw_->AddTriangleFilled(point(size, 0), point(-size * 0.7f, size * 0.65f), point(-size * 0.7f, -size * 0.65f),
+                                 Col(map.playerColor));
+        draw_->AddTriangle(point(size, 0), point(-size * 0.7f, size * 0.65f), point(-size * 0.7f, -size * 0.65f),
+                           Col({0, 0, 0, 0.8f}), 2 * s);
+    }
+    draw_->PopClipRect();
+    draw_->AddRect(TopLeft(r), BottomRight(r), Col({1, 1, 1, 0.5f}), rounding, 0, 3 * s);
+}
+
+void CanvasPainter::PaintTouch(const engine::TouchControl& touch, const engine::Rect& r, bool pictured) {
+    const float s = canvas_->scaleY();
+    const ImU32 light = Col({1, 1, 1, touch.held() ? 0.9f : 0.7f}), shade = Col({0, 0, 0, 0.35f});
+    switch (touch.kind) {
+        case engine::TouchKind::Hold:
+            if (!pictured)
+                draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col({1, 1, 1, touch.held() ? 0.35f : 0.15f}),
+                                     r.height * 0.2f);
+            break;
+        case engine::TouchKind::Slider: {
+            const float cy = r.y + r.height / 2, th = r.height * 0.18f;
+            draw_->AddRectFilled({r.x, cy - th}, {r.x + r.width, cy + th}, shade, th);
+            draw_->AddLine({r.x + r.width / 2, cy - th * 2}, {r.x + r.width / 2, cy + th * 2}, light, 2 * s);
+            const float kx = r.x + r.width * (0.5f + 0.5f * touch.deflection());
+            draw_->AddCircleFilled({kx, cy}, r.height * 0.42f, light);
+            draw_->AddCircle({kx, cy}, r.height * 0.42f, Col(kAccent), 0, 3 * s);
+            break;
+        }
+        case engine::TouchKind::Wheel: {
+            const ImVec2 c{r.x + r.width / 2, r.y + r.height / 2};
+            const float radius = std::min(r.width, r.height) * 0.45f, rim = radius * 0.14f;
+            const float turn = touch.deflection() * touch.maxAngle * 0.0174533f;
+            draw_->AddCircle(c, radius, shade, 0, rim * 1.6f);
+            draw_->AddCircle(c, radius, light, 0, rim);
+            // Three spokes and a mark at the top that show how far the wheel is turned.
+            for (float spoke : {1.5707963f, -1.5707963f, 3.14159265f}) {
+                const float a = turn + spoke;
+                draw_->AddLine(c, {c.x + std::sin(a) * radius, c.y - std::cos(a) * radius}, light, rim * 0.8f);
+            }
+            draw_->AddCircleFilled({c.x + std::sin(turn) * radius, c.y - std::cos(turn) * radius}, rim * 0.9f,
+                                   Col(kAccent));
+            draw_->AddCircleFilled(c, radius * 0.2f, light);
+            break;
         }
     }
 }

@@ -12,6 +12,8 @@
 struct ImDrawList;
 struct ImFont;
 
+namespace engine { class Minimap; class TouchControl; }
+
 namespace desktop {
 
 class TextureCache;
@@ -25,8 +27,11 @@ private:
     void PaintItem(const CanvasItem& item, bool hovered);
     void PaintText(const engine::Rect& r, const std::string& text, float size, engine::Color color, int alignment);
     void PaintOpenList(const engine::Dropdown& list);
+    void PaintMinimap(const engine::Minimap& map, const engine::Rect& r);
+    void PaintTouch(const engine::TouchControl& touch, const engine::Rect& r, bool pictured);
     void PaintNotices(const engine::Engine& engine);
 
+    const engine::Engine* engine_ = nullptr;
     ImDrawList* draw_ = nullptr;
     ImFont* font_ = nullptr;
     const Canvas* canvas_ = nullptr;

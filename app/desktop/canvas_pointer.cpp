@@ -92,7 +92,7 @@ void CanvasPointer::Down(engine::Engine& engine, int pointer, float x, float y) 
     Press press{target};
     if (auto* picker = dynamic_cast<engine::ColorPicker*>(target))
         press.onStrip = ColorWheel(RectOf(*picker)).strip.Contains(x, y);
-    if (auto* touch = dynamic_cast<engine::TouchControl*>(target)) touch->SetHeld(true);
+    if (auto* touch = dynamic_cast<engine::TouchControl*>(target)) touch->Press(RectOf(*touch), x, y);
     presses_[pointer] = press;
     Drag(presses_[pointer], x, y);
 }
@@ -111,7 +111,7 @@ void CanvasPointer::Drag(Press& press, float x, float y) {
         hues_[picker->Id().index] = next.h;
         picker->SetColor(FromHsv(next, picker->color.a));
     } else if (auto* touch = dynamic_cast<engine::TouchControl*>(c)) {
-        touch->SetHeld(RectOf(*touch).Contains(x, y));
+        touch->Drag(RectOf(*touch), x, y);
     }
 }
 
@@ -129,12 +129,12 @@ void CanvasPointer::Up(engine::Engine&, int pointer, float x, float y) {
     bool inside = RectOf(*c).Contains(x, y);
     if (auto* b = dynamic_cast<engine::Button*>(c); b && inside) b->Click();
     if (auto* t = dynamic_cast<engine::Toggle*>(c); t && inside && t->isActiveAndEnabled()) t->SetIsOn(!t->isOn);
-    if (auto* touch = dynamic_cast<engine::TouchControl*>(c)) touch->SetHeld(false);
+    if (auto* touch = dynamic_cast<engine::TouchControl*>(c)) touch->Release();
 }
 
 void CanvasPointer::ReleaseAll() {
     for (auto& [id, p] : presses_)
-        if (auto* touch = dynamic_cast<engine::TouchControl*>(p.target.Get())) touch->SetHeld(false);
+        if (auto* touch = dynamic_cast<engine::TouchControl*>(p.target.Get())) touch->Release();
     presses_.clear();
     open_ = nullptr;
 }

@@ -8,7 +8,6 @@
 #include "engine/core/engine.h"
 #include "engine/input/button_shortcut.h"
 #include "engine/input/touch_control.h"
-#include "engine/ui/button.h"
 
 namespace desktop {
 
@@ -98,19 +97,12 @@ void InputMapper::Write(engine::Engine& engine, const std::string& axis, float v
     engine.input().SetAxis(axis, value);
 }
 
-void InputMapper::PressShortcut(engine::Engine& engine, const std::string& button) {
-    for (engine::ButtonShortcut* s : engine.FindObjectsOfType<engine::ButtonShortcut>()) {
-        if (!s->enabled() || s->button != button) continue;
-        if (auto* b = s->GetComponent<engine::Button>(); b && b->Click()) return;
-    }
-}
-
 void InputMapper::Apply(engine::Engine& engine, bool keyboardFree) {
     Reading k = keyboardFree ? Keyboard() : Reading{};
     Reading g = Gamepads();
     std::map<std::string, float> touch;
     for (engine::TouchControl* t : engine.FindObjectsOfType<engine::TouchControl>())
-        if (t->enabled() && t->held()) touch[t->axis] += t->value;
+        if (t->enabled()) touch[t->axis] += t->Output();
     auto sum = [&](const char* axis, float devices) { return devices + touch[axis]; };
     Write(engine, engine::axis::kHorizontal,
           sum(engine::axis::kHorizontal, std::max(k.right, g.right) - std::max(k.left, g.left)));
@@ -121,7 +113,7 @@ void InputMapper::Apply(engine::Engine& engine, bool keyboardFree) {
     bool pause = k.pause || g.pause;
     if (pause != pauseHeld_) {
         engine.input().SetButton("Pause", pause);
-        if (pause) PressShortcut(engine, "Pause");
+        if (pause) engine::ButtonShortcut::Press(engine, "Pause");
     }
     pauseHeld_ = pause;
 }

@@ -37,7 +37,6 @@ private:
     Reading Keyboard() const;
     Reading Gamepads() const;
     void Write(engine::Engine& engine, const std::string& axis, float value);
-    static void PressShortcut(engine::Engine& engine, const std::string& button);
 
     KeyBindings bindings_;
     std::map<std::string, std::vector<int>> scancodes_;
