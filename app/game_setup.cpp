@@ -5,6 +5,7 @@
 #include <filesystem>
 
 #include "content/content.h"
+#include "engine/ads/ad_system.h"
 #include "engine/core/engine.h"
 #include "engine/core/platform.h"
 #include "engine/data/assets.h"
@@ -50,6 +51,8 @@ SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::strin
     message = status.message;
     if (status.result == engine::KeyValueStore::OpenResult::AlreadyRunning) return SetupResult::AlreadyRunning;
     game::ProgressStore::Of(engine);
+    engine::AdSystem::InstallLocal(engine, setup.adSettings.empty() ? engine::Assets::Path("ads/settings.json") : setup.adSettings,
+                                   engine::Assets::Path("ads/local_videos.json"));
     return SetupResult::Ready;
 }
 
@@ -79,6 +82,14 @@ RunnerHooks MakeRunnerHooks(engine::Engine& engine) {
         return out;
     };
     hooks.autopilot = engine::SetPlayerAutopilot;
+    hooks.nextAd = [](engine::Engine& e, const std::string& word, std::string& why) {
+        engine::AdOutcome outcome;
+        engine::LocalVideoService* local = engine::AdSystem::Of(e).local();
+        if (!local) why = "the advertising service in use cannot be told how its videos end";
+        else if (!engine::ParseAdOutcome(word, outcome)) why = "an ad ends rewarded, closed, error or request-error";
+        else local->SetNextOutcome(outcome);
+        return why.empty();
+    };
     return hooks;
 }
 

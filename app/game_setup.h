@@ -14,6 +14,7 @@ inline constexpr const char* kMenuScene = "Main Menu";
 struct GameSetup {
     std::string assets;     // the assets folder
     std::string storePath;  // the saved-progress store
+    std::string adSettings;  // the advertising settings file; empty: the one in the assets
 };
 
 enum class SetupResult { Ready, AlreadyRunning, Failed };

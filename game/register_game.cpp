@@ -1,6 +1,8 @@
 #include "game/register_game.h"
 
 #include "engine/core/reflection.h"
+#include "game/fuel_ads/fuel_shower.h"
+#include "game/fuel_ads/rewarded_ad.h"
 #include "game/menus/first_loading.h"
 #include "game/menus/loading.h"
 #include "game/menus/main_menu.h"
@@ -31,6 +33,8 @@ void RegisterGameComponents() {
     types.Add<Speedometer>("Speedometer");
     types.Add<RacingMode>("RacingMode");
     types.Add<OpenworldMode>("OpenworldMode");
+    types.Add<RewardedAd>("RewardedAd");
+    types.Add<Fuel_Shower>("Fuel_Shower");
 }
 
 }  // namespace game

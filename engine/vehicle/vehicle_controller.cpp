@@ -131,6 +131,7 @@ VehicleInput VehicleController::ReadControls(const DriverView& view, float dt, b
         in = {};
         in.brake = 1;
         in.handbrake = 1;
+        in.parked = true;
     }
     steerInput = ownHands ? engine().input().GetAxis(axis::kHorizontal) : in.steer;
     steerInput = std::clamp(steerInput, -1.f, 1.f);
@@ -189,8 +190,8 @@ void VehicleController::FixedStep(float dt) {
     const float steerTarget =
         ownHands ? PlayerSteerTarget(in.steer, std::fabs(forward) * 3.6f, frontTravel) : in.steer * view.maxSteerAngle;
 
-    if (!reversing_ && in.brake > 0.1f && in.throttle < 0.05f && forward < 0.5f) reversing_ = true;
-    if (reversing_ && (in.throttle > 0.05f || in.brake < 0.05f)) reversing_ = false;
+    if (!reversing_ && !in.parked && in.brake > 0.1f && in.throttle < 0.05f && forward < 0.5f) reversing_ = true;
+    if (reversing_ && (in.parked || in.throttle > 0.05f || in.brake < 0.05f)) reversing_ = false;
     ShiftGears(forward, dt);
 
     const float throttle = reversing_ ? in.brake : throttle_;

@@ -8,6 +8,7 @@ struct VehicleInput {
     float brake = 0;      // 0 .. 1; held at a standstill it reverses
     float handbrake = 0;  // 0 .. 1
     float nitro = 0;      // 0 .. 1
+    bool parked = false;  // nobody drives: the brakes hold the car, and it never reverses
 };
 
 }  // namespace engine

@@ -1,0 +1,107 @@
+#include "game/fuel_ads/rewarded_ad.h"
+
+#include "engine/ads/ad_system.h"
+#include "game/core/keys.h"
+#include "game/core/progress_store.h"
+#include "game/menus/main_menu.h"
+
+namespace game {
+
+namespace {
+
+void Show(const RewardedAd::ObjectRef& object, bool shown) {
+    if (object) object->SetActive(shown);
+}
+
+}  // namespace
+
+void RewardedAd::Start() {
+    engine::AdSystem& ads = engine::AdSystem::Of(engine());
+    ads.Initialize(ads.settings().applicationKey);
+}
+
+void RewardedAd::Open(std::string scene) {
+    work = std::move(scene);
+    Show(ADmassage, true);
+}
+
+void RewardedAd::Close() { Show(ADmassage, false); }
+
+void RewardedAd::ShowAd() {
+    Show(ADmassage, false);
+    StartSequence(VideoFlow());
+}
+
+void RewardedAd::Reward_Show() {
+    work = "Reward";
+    ShowAd();
+}
+
+TimedSequence RewardedAd::VideoFlow() {
+    RequestVideo();
+    Show(LoaingMassage, true);
+    // The flow goes on whether or not a video has arrived by then.
+    co_await Wait(2.f);
+    AskToShow();
+    Show(LoaingMassage, false);
+}
+
+void RewardedAd::RequestVideo() {
+    engine::AdSystem& ads = engine::AdSystem::Of(engine());
+    engine::AdRequestCallbacks callbacks;
+    callbacks.onResponse = [](const std::string&) {};
+    callbacks.onRequestError = [this](const engine::AdError&) { ShowError(); };
+    ads.RequestRewardedVideo(*this, ads.settings().zoneId, std::move(callbacks));
+}
+
+void RewardedAd::AskToShow() {
+    engine::AdSystem& ads = engine::AdSystem::Of(engine());
+    engine::AdShowCallbacks callbacks;
+    callbacks.onOpened = [](const std::string&) {};
+    callbacks.onClosed = [](const std::string&) {};
+    callbacks.onRewarded = [this](const std::string&) { RewardStep(); };
+    callbacks.onError = [this](const engine::AdError&) { ShowError(); };
+    ads.ShowAd(*this, ads.settings().zoneId, std::move(callbacks));
+}
+
+// Acts on `work` as it is when the reward arrives.
+void RewardedAd::RewardStep() {
+    if (work == "Reward") {
+        StartSequence(MoneyReward());
+        return;
+    }
+    if (auto* menu = engine().FindObjectOfType<MainMenu>()) menu->OpenWorldLevel(work);
+}
+
+TimedSequence RewardedAd::MoneyReward() {
+    Show(SucsessMassage, true);
+    Store().WriteInt(key::Money, Store().ReadInt(key::Money) + ScoreReward);
+    co_await Wait(2.f);
+    Show(SucsessMassage, false);
+}
+
+void RewardedAd::ShowError() {
+    Show(ErrorMail, true);
+    StartSequence(ErrorMessage());
+}
+
+TimedSequence RewardedAd::ErrorMessage() {
+    co_await Wait(3.f);
+    Show(ErrorMail, false);
+}
+
+void RewardedAd::Describe(engine::Schema<RewardedAd>& s) {
+    s.Doc("the main menu's rewarded videos: money for a video, and open-world maps behind a video");
+    s.State("work", &RewardedAd::work, "what the pending video is for: a map's scene name, or \"Reward\"");
+    s.Field("ScoreReward", &RewardedAd::ScoreReward, "money paid for one rewarded video");
+    s.Field("ErrorMail", &RewardedAd::ErrorMail, "message that no video was available");
+    s.Field("ADmassage", &RewardedAd::ADmassage, "the prompt that offers a video before an open-world map opens");
+    s.Field("SucsessMassage", &RewardedAd::SucsessMassage, "message that the money was paid");
+    s.Field("LoaingMassage", &RewardedAd::LoaingMassage, "loading message, shown while a video is being fetched");
+    s.Handler("Open", &RewardedAd::Open);
+    s.Handler("Close", &RewardedAd::Close);
+    s.Handler("ShowAd", &RewardedAd::ShowAd);
+    s.Handler("Reward_Show", &RewardedAd::Reward_Show);
+}
+
+}  // namespace game

@@ -1,0 +1,40 @@
+#pragma once
+// The main menu's rewarded videos: a video that pays ScoreReward money, and open-world maps
+// that open when a video has played to its end. It initialises the advertising service
+// when the menu starts, which also serves the levels' fuel refills.
+#include "engine/ads/rewarded_video_service.h"
+#include "game/core/script.h"
+
+namespace game {
+
+class RewardedAd : public Script {
+public:
+    using ObjectRef = engine::Ref<engine::GameObject>;
+
+    std::string work;  // what the pending video is for: a map's scene name, or "Reward"
+    int ScoreReward = 0;
+    ObjectRef ErrorMail;
+    ObjectRef ADmassage;
+    ObjectRef SucsessMassage;
+    ObjectRef LoaingMassage;
+
+    void Start() override;
+
+    void Open(std::string scene);
+    void Close();
+    void ShowAd();
+    void Reward_Show();
+
+    static void Describe(engine::Schema<RewardedAd>& s);
+
+private:
+    TimedSequence VideoFlow();
+    TimedSequence MoneyReward();
+    TimedSequence ErrorMessage();
+    void RequestVideo();
+    void AskToShow();
+    void RewardStep();
+    void ShowError();
+};
+
+}  // namespace game
