@@ -51,7 +51,7 @@ SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::strin
     message = status.message;
     if (status.result == engine::KeyValueStore::OpenResult::AlreadyRunning) return SetupResult::AlreadyRunning;
     game::ProgressStore::Of(engine);
-    engine::AdSystem::InstallLocal(engine, setup.adSettings.empty() ? engine::Assets::Path("ads/settings.json") : setup.adSettings,
+    engine::AdSystem::Install(engine, setup.adSettings.empty() ? engine::Assets::Path("ads/settings.json") : setup.adSettings,
                                    engine::Assets::Path("ads/local_videos.json"));
     return SetupResult::Ready;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "app/desktop/ad_video_painter.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 
@@ -76,6 +77,10 @@ void CanvasPointer::Unfocus() {
 }
 
 void CanvasPointer::Down(engine::Engine& engine, int pointer, float x, float y) {
+    if (AdVideoTakesPress(engine, x, y)) {
+        ReleaseAll();
+        return;
+    }
     if (PickFromOpenList(x, y)) return;
     engine::Component* target = Target(engine, x, y);
     if (focused_ && target != focused_.Get()) Unfocus();

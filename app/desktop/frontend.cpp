@@ -12,6 +12,7 @@
 #include "app/desktop/audio_output.h"
 #include "app/desktop/gl.h"
 #include "app/desktop/screenshot.h"
+#include "engine/ads/ad_system.h"
 
 namespace desktop {
 
@@ -164,6 +165,8 @@ void Frontend::Draw() {
 
     auto t1 = std::chrono::steady_clock::now();
     painter_.Paint(engine_, canvas_, pointer_, window_.font(), uiTextures_, mouseX_, mouseY_);
+    if (engine::LocalVideoService* video = engine::AdSystem::Of(engine_).local(); video && video->playing())
+        videoPainter_.Paint(*video->playing(), video->CanClose(), canvas_, window_.font(), uiTextures_);
     picture_.Bind();
     window_.EndUi();
     times_.uiMs = MsSince(t1);

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "app/desktop/ad_video_painter.h"
 #include "app/desktop/canvas_painter.h"
 #include "app/desktop/canvas_pointer.h"
 #include "app/desktop/frame_scene.h"
@@ -72,6 +73,7 @@ private:
     TextureCache uiTextures_;
     CanvasPointer pointer_;
     CanvasPainter painter_;
+    AdVideoPainter videoPainter_;
     InputMapper input_;
     std::unique_ptr<AudioOutput> audio_;
     Canvas canvas_;

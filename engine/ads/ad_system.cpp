@@ -12,7 +12,7 @@ AdSystem& AdSystem::Of(Engine& engine) {
     return *engine.AddSystem(std::make_unique<AdSystem>(engine, std::make_unique<LocalVideoService>()));
 }
 
-AdSystem& AdSystem::InstallLocal(Engine& engine, const std::string& settingsFile, const std::string& videosFile) {
+AdSystem& AdSystem::Install(Engine& engine, const std::string& settingsFile, const std::string& videosFile) {
     AdSystem& ads = Of(engine);
     ads.UseSettings(LoadAdSettings(settingsFile));
     if (LocalVideoService* local = ads.local()) {

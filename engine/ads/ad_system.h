@@ -25,8 +25,9 @@ public:
     // The engine's ad system; an engine set up without one (a test's) gets the built-in
     // service with no settings.
     static AdSystem& Of(Engine& engine);
-    // Installs the built-in service with the settings file and the clips file.
-    static AdSystem& InstallLocal(Engine& engine, const std::string& settingsFile, const std::string& videosFile);
+    // Reads the deployment's settings into the engine's ad system: the one added before
+    // (a network's service), else the built-in one, which also gets its clips.
+    static AdSystem& Install(Engine& engine, const std::string& settingsFile, const std::string& videosFile);
 
     void UseSettings(AdSettings settings);
     const AdSettings& settings() const { return settings_; }
