@@ -6,9 +6,12 @@
 #include "content/car_builder.h"
 #include "engine/ads/ad_system.h"
 #include "engine/data/json.h"
+#include "engine/data/prefab_library.h"
 #include "engine/data/scene_loader.h"
+#include "engine/ui/button.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/core/first_run.h"
 #include "game/fuel_ads/fuel_shower.h"
 #include "game/play/game_menu.h"
 #include "tests/support/game_fixture.h"
@@ -182,6 +185,38 @@ TEST_F(FuelTest, WithoutACarNothingIsChargedAndNothingIsMeasured) {
     EXPECT_EQ(g.store().ReadInt("Money"), 500);
     EXPECT_FALSE(Shown("Canvas/Refilled"));
     EXPECT_FLOAT_EQ(Gauge(), 400);
+}
+
+// The level controller every driving scene places: its gauge and panel work with the car
+// that the mode spawns and CarInstantiate sets up.
+TEST(FuelOnTheLevelController, TheGaugeTakesTheSpawnedCarAndItsButtonsRefill) {
+    Game g;
+    game::InitialiseFirstRun(g.store(), 1920, 1080, {"Zerar", "Car_20"});
+    std::string error;
+    ASSERT_NE(engine::PrefabLibrary::Instance().Build(*g.engine, "GameMenu", nullptr, error), nullptr) << error;
+    g.engine->Frame(1 / 60.f);
+    auto* menu = g.engine->FindObjectOfType<game::GameMenu>();
+    ASSERT_NE(menu->GetComponent<game::Fuel_Shower>(), nullptr) << "beside GameMenu";
+    g.engine->Instantiate(*menu->Cars.front().Get(), {0, 1, 0}, {});
+    menu->CarInstantiate();
+    const float tank = g.engine->FindObjectOfType<engine::VehicleController>()->fuelTank;
+    RunFor(*g.engine, 3.1f);
+    EXPECT_FLOAT_EQ(g.store().ReadFloat("ZerarFuel_Show"), tank);
+    auto* gauge = g.engine->FindPath("GameMenu/Canvas/HUD/Fuel/Gauge/Level")->GetComponent<engine::RectTransform>();
+    EXPECT_FLOAT_EQ(gauge->width, 270) << "the authored width on the car's first run";
+
+    auto click = [&](const char* path) {
+        engine::GameObject* o = g.engine->FindPath(std::string("GameMenu/Canvas/HUD/Fuel/") + path);
+        ASSERT_TRUE(o && o->activeInHierarchy()) << path;
+        o->GetComponent<engine::Button>()->Click();
+    };
+    const int money = g.store().ReadInt("Money");
+    click("Refuel");
+    click("EmptyTank/PayCash");
+    EXPECT_EQ(g.store().ReadInt("Money"), money - 400);
+    EXPECT_FLOAT_EQ(g.engine->FindObjectOfType<engine::VehicleController>()->fuelTank, 30);
+    EXPECT_FALSE(g.engine->FindPath("GameMenu/Canvas/HUD/Fuel/EmptyTank")->activeSelf());
+    EXPECT_TRUE(g.engine->FindPath("GameMenu/Canvas/HUD/Fuel/Refilled")->activeSelf());
 }
 
 }  // namespace
