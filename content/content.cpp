@@ -1,8 +1,11 @@
 #include "content/content.h"
 
 #include "content/car_builder.h"
+#include "content/free_drive.h"
+#include "content/map_world.h"
 #include "content/test_track.h"
 #include "engine/core/engine.h"
+#include "engine/core/reflection.h"
 #include "engine/data/prefab_library.h"
 
 namespace content {
@@ -31,6 +34,9 @@ void AddCars(engine::Engine& engine) {
 
 void AddBuiltContent(engine::Engine& engine) {
     AddCars(engine);
+    AddMaps(engine);
+    auto& types = engine::TypeRegistry::Instance();
+    if (!types.Find("FreeDrive")) types.Add<FreeDrive>("FreeDrive");
     engine.AddSceneSource(std::make_unique<TestTrack>());
 }
 

@@ -4,7 +4,9 @@
 #include "engine/core/reflection.h"
 #include "engine/input/button_shortcut.h"
 #include "engine/input/touch_control.h"
+#include "engine/nav/walkable_area.h"
 #include "engine/physics/box_collider.h"
+#include "engine/physics/chunk_collider.h"
 #include "engine/physics/mesh_collider.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
@@ -16,6 +18,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/post_effects.h"
 #include "engine/render/projector.h"
+#include "engine/render/static_mesh.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_picker.h"
@@ -72,6 +75,9 @@ void RegisterEngineComponents() {
     types.Add<ButtonShortcut>("ButtonShortcut");
     types.Add<Minimap>("Minimap");
     types.Add<MinimapIcon>("MinimapIcon");
+    types.Add<StaticMesh>("StaticMesh");
+    types.Add<ChunkCollider>("ChunkCollider");
+    types.Add<WalkableArea>("WalkableArea");
 }
 
 }  // namespace engine

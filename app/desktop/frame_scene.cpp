@@ -46,6 +46,26 @@ void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::Mesh
     scene.shapes.push_back(std::move(d));
 }
 
+void AddMesh(FrameScene& scene, const engine::GameObject& o, const engine::StaticMesh& r) {
+    if (!r.geometry || r.geometry->indices.empty()) return;
+    ShapeDraw d;
+    d.model = FrameScene::WorldMatrix(o);
+    d.geometry = r.geometry;
+    if (const engine::Material* m = r.material()) {
+        d.color = m->color;
+        d.emission = m->emission;
+        d.texture = m->mainTexture;
+        d.smoothness = m->smoothness;
+    }
+    d.castShadows = r.castShadows;
+    d.receiveShadows = r.receiveShadows;
+    Vec3 lo = r.geometry->boundsMin, hi = r.geometry->boundsMax;
+    d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
+    float scale = std::max({Column(d.model, 0).Length(), Column(d.model, 1).Length(), Column(d.model, 2).Length()});
+    d.radius = 0.5f * (hi - lo).Length() * scale;
+    scene.shapes.push_back(std::move(d));
+}
+
 void AddGlow(FrameScene& scene, const engine::GameObject& o, const engine::Projector& p) {
     if (!p.material) return;
     GlowDraw g;
@@ -74,6 +94,8 @@ void FrameScene::Gather(const engine::Engine& engine) {
             if (!c->enabled()) continue;
             if (auto* r = dynamic_cast<const engine::MeshRenderer*>(c.get())) {
                 AddShape(*this, o, *r);
+            } else if (auto* sm = dynamic_cast<const engine::StaticMesh*>(c.get())) {
+                AddMesh(*this, o, *sm);
             } else if (auto* t = dynamic_cast<const engine::TextMesh*>(c.get())) {
                 if (!t->text.empty())
                     texts.push_back({WorldMatrix(o) * Mat4::Scale({t->characterSize, t->characterSize, 1}), t->text,

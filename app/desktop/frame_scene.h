@@ -8,6 +8,7 @@
 #include "app/desktop/mat4.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/static_mesh.h"
 
 namespace engine {
 class Engine;
@@ -19,6 +20,7 @@ namespace desktop {
 struct ShapeDraw {
     Mat4 model;  // includes the renderer's size
     engine::PrimitiveMesh mesh = engine::PrimitiveMesh::Box;
+    std::shared_ptr<const engine::MeshGeometry> geometry;  // drawn in place of `mesh` when set
     engine::Color color{0.7f, 0.7f, 0.7f, 1};
     engine::Color emission{0, 0, 0, 1};
     std::string texture;

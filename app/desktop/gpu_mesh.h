@@ -14,6 +14,7 @@ public:
 
     void Upload(const MeshData& data);
     void Draw() const;
+    int count() const { return count_; }  // indices
 
 private:
     GLuint vao_ = 0, vbo_ = 0, ebo_ = 0;

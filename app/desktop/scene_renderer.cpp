@@ -92,7 +92,7 @@ void SceneRenderer::ShadowPass(const FrameScene& scene) {
     for (const ShapeDraw& d : scene.shapes) {
         if (!d.castShadows || d.color.a < 0.5f || Flat(d) || !box.Sees(d.centre, d.radius)) continue;
         depth_.Set("uModel", d.model);
-        meshes_[int(d.mesh)].Draw();
+        MeshOf(d).Draw();
         ++stats_.shadowCasters;
     }
     glDisable(GL_POLYGON_OFFSET_FILL);
@@ -153,7 +153,37 @@ void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
     lit->Set("uEmission", Linear(d.emission));
     lit->Set("uSmoothness", d.smoothness);
     glBindTexture(GL_TEXTURE_2D, tex);
-    meshes_[int(d.mesh)].Draw();
+    const GpuMesh& mesh = MeshOf(d);
+    mesh.Draw();
+    stats_.triangles += mesh.count() / 3;
+}
+
+const GpuMesh& SceneRenderer::MeshOf(const ShapeDraw& d) {
+    if (!d.geometry) return meshes_[int(d.mesh)];
+    Uploaded& u = uploaded_[d.geometry.get()];
+    if (!u.mesh) {
+        const engine::MeshGeometry& g = *d.geometry;
+        MeshData data;
+        data.vertices.resize(g.positions.size());
+        for (size_t i = 0; i < g.positions.size(); ++i) {
+            Vertex& v = data.vertices[i];
+            Vec3 p = g.positions[i], n = i < g.normals.size() ? g.normals[i] : Vec3{0, 1, 0};
+            Vec3 c = i < g.colors.size() ? g.colors[i] : Vec3{1, 1, 1};
+            v = {{p.x, p.y, p.z}, {n.x, n.y, n.z}, {0, 0}, {c.x, c.y, c.z}};
+            if (2 * i + 1 < g.uvs.size()) v.uv[0] = g.uvs[2 * i], v.uv[1] = g.uvs[2 * i + 1];
+        }
+        data.indices = g.indices;
+        u.geometry = d.geometry;
+        u.mesh = std::make_unique<GpuMesh>();
+        u.mesh->Upload(data);
+    }
+    return *u.mesh;
+}
+
+void SceneRenderer::ForgetUnusedMeshes() {
+    // A mesh that only this cache still holds belongs to a scene that has gone.
+    for (auto it = uploaded_.begin(); it != uploaded_.end();)
+        it = it->second.geometry.use_count() == 1 ? uploaded_.erase(it) : std::next(it);
 }
 
 void SceneRenderer::LitPass(const FrameScene& scene, bool transparent) {
@@ -210,6 +240,7 @@ void SceneRenderer::Render(const FrameScene& scene, int width, int height, int v
                            ImFont* font, GLuint fontTexture) {
     stats_ = {};
     stats_.shapes = int(scene.shapes.size());
+    if (++frame_ % 120 == 0) ForgetUnusedMeshes();
     // Without a camera (menus) there is no world to draw: the canvas lies on black.
     if (!scene.eye.fromScene) {
         glViewport(vx, vy, vw, vh);

@@ -2,7 +2,9 @@
 // The forward renderer: a shadow map from the sun (soft, hard or none), the lit shapes with
 // their materials and underglow lights into a half-float target, the 3D texts, see-through
 // shapes last, then the screen passes.
+#include <memory>
 #include <string>
+#include <unordered_map>
 
 #include "app/desktop/frame_scene.h"
 #include "app/desktop/gpu_mesh.h"
@@ -21,6 +23,7 @@ struct RenderStats {
     int shapes = 0;         // in the scene
     int drawn = 0;          // after culling against the view
     int shadowCasters = 0;  // drawn into the shadow map
+    int triangles = 0;      // drawn in the lit passes
 };
 
 class SceneRenderer {
@@ -43,6 +46,9 @@ private:
     Shader* Lit(int textureMode, bool shadows, const FrameScene& scene);
     void SetFrameUniforms(Shader& lit, const FrameScene& scene);
     void DrawShape(const ShapeDraw& d, const FrameScene& scene);
+    // The uploaded mesh of a draw: a primitive, or a mesh made in code, uploaded on first use.
+    const GpuMesh& MeshOf(const ShapeDraw& d);
+    void ForgetUnusedMeshes();
 
     ShaderVariants lit_;
     Shader depth_;
@@ -51,6 +57,12 @@ private:
     Mat4 viewProj_;
     int glowSlots_ = 0;
     GpuMesh meshes_[6];
+    struct Uploaded {
+        std::shared_ptr<const engine::MeshGeometry> geometry;  // held so its address stays its own
+        std::unique_ptr<GpuMesh> mesh;
+    };
+    std::unordered_map<const engine::MeshGeometry*, Uploaded> uploaded_;
+    uint64_t frame_ = 0;
     TextureCache textures_;
     RenderTarget shadow_, hdr_;
     PostProcess post_;

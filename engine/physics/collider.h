@@ -19,6 +19,10 @@ struct ColliderShape {
     Vec3 size;  // box: full extent; sphere: x is the radius
     const std::vector<Vec3>* vertices = nullptr;
     const std::vector<int>* triangles = nullptr;
+    // Mesh only: smooth the edges between its triangles, so that sliding bodies do not trip
+    // on them, taking into account these triangles (three points each) of the meshes
+    // around it; null: leave the edges as they are.
+    const std::vector<Vec3>* edgeNeighbours = nullptr;
 };
 
 class Collider : public Component {
@@ -32,6 +36,9 @@ public:
     Collider(const Collider& other);
 
     virtual ColliderShape Shape() const = 0;
+    // What the surface is made of where a ray hit triangle `triangle` of it (-1 for shapes
+    // without triangles): colliders that know fill in the hit's surface and grip.
+    virtual void DescribeSurface(int /*triangle*/, struct RaycastHit& /*hit*/) const {}
     // The body this collider moves with: a RigidBody on its object or the nearest ancestor.
     RigidBody* attachedRigidbody() const;
 

@@ -53,6 +53,8 @@ void PhysicsBody::Clear() {
     meshes_.clear();
     meshVertices_.clear();
     meshIndices_.clear();
+    edgeTables_.clear();
+    smoothEdges_ = false;
     kinematicMoving_ = false;
 }
 
@@ -120,7 +122,12 @@ btCollisionShape* PhysicsBody::MakeShape(Collider& c, bool moving) {
             meshes_.push_back(std::make_unique<btTriangleIndexVertexArray>(
                 static_cast<int>(mi.size() / 3), mi.data(), static_cast<int>(3 * sizeof(int)),
                 static_cast<int>(mv.size() / 3), mv.data(), static_cast<int>(3 * sizeof(btScalar))));
-            made = std::make_unique<btBvhTriangleMeshShape>(meshes_.back().get(), true);
+            auto tree = std::make_unique<btBvhTriangleMeshShape>(meshes_.back().get(), true);
+            if (shape.edgeNeighbours) {
+                edgeTables_.push_back(MakeEdgeTable(*tree, mv, mi, *shape.edgeNeighbours));
+                tree->setTriangleInfoMap(edgeTables_.back().get());
+            }
+            made = std::move(tree);
             break;
         }
     }
@@ -147,6 +154,8 @@ void PhysicsBody::Build(const Setup& setup) {
         }
     if (children.size() == 1 && IsIdentity(children[0].first)) {
         shape = children[0].second;
+        // Bullet finds the edge table on the object's own shape, never inside a compound.
+        smoothEdges_ = !rb && !edgeTables_.empty();
     } else if (!children.empty()) {
         auto compound = std::make_unique<btCompoundShape>(false, static_cast<int>(children.size()));
         for (auto& [t, s] : children) compound->addChildShape(t, s);
@@ -202,6 +211,8 @@ void PhysicsBody::Build(const Setup& setup) {
         solid_->setFriction(first->friction);
         solid_->setRestitution(first->bounciness);
         solid_->setUserPointer(&solidPart_);
+        if (smoothEdges_)
+            solid_->setCollisionFlags(solid_->getCollisionFlags() | btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK);
         int layerOf = owner->layer();
         world_.addCollisionObject(solid_.get(), static_cast<int>(layer::Mask(layerOf)), static_cast<int>(maskOf(layerOf)));
         solid_->setActivationState(ISLAND_SLEEPING);

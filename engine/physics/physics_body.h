@@ -8,6 +8,7 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/contact_tracker.h"
+#include "engine/physics/internal_edges.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/transform_stamp.h"
 
@@ -76,6 +77,8 @@ private:
     std::vector<std::unique_ptr<btTriangleIndexVertexArray>> meshes_;
     std::vector<std::vector<btScalar>> meshVertices_;
     std::vector<std::vector<int>> meshIndices_;
+    std::vector<std::unique_ptr<btTriangleInfoMap>> edgeTables_;
+    bool smoothEdges_ = false;  // the solid is one mesh with an edge table
     std::unique_ptr<btCollisionObject> solid_;
     btRigidBody* rb_ = nullptr;  // solid_ when this is a rigid body
     std::vector<std::unique_ptr<Trigger>> triggers_;

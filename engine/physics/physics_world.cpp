@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/body_table.h"
+#include "engine/physics/internal_edges.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/ray_caster.h"
 
@@ -40,6 +41,7 @@ struct PhysicsWorld::Impl {
         layerMasks[layer::kVehicle] |= layer::Mask(layer::kSensor);
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
+        InstallEdgeContactFix();
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     ~Impl() { world.getPairCache()->setOverlapFilterCallback(nullptr); }

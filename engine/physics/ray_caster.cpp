@@ -41,14 +41,16 @@ public:
     btVector3 normal{0, 1, 0};
     const PhysicsBody::Part* part = nullptr;
     int child = -1;
+    int triangle = -1;
 
 private:
-    void Offer(btScalar t, const btVector3& n, const PhysicsBody::Part* p, int c) {
+    void Offer(btScalar t, const btVector3& n, const PhysicsBody::Part* p, int c, int tri = -1) {
         if (t < best) {
             best = t;
             normal = n;
             part = p;
             child = c;
+            triangle = tri;
         }
     }
 
@@ -118,15 +120,17 @@ private:
     void TestMesh(const btBvhTriangleMeshShape& mesh, const btTransform& t, const PhysicsBody::Part* p, int c) {
         struct Nearest : btTriangleRaycastCallback {
             using btTriangleRaycastCallback::btTriangleRaycastCallback;
-            btScalar reportHit(const btVector3& n, btScalar fraction, int, int) override {
+            btScalar reportHit(const btVector3& n, btScalar fraction, int, int index) override {
                 if (fraction < m_hitFraction) {
                     m_hitFraction = fraction;
                     normal = n;
+                    triangle = index;
                     found = true;
                 }
                 return fraction;
             }
             btVector3 normal{0, 1, 0};
+            int triangle = -1;
             bool found = false;
         };
         btVector3 localFrom = t.invXform(from_), localTo = t.invXform(from_ + dir_ * best);
@@ -135,7 +139,7 @@ private:
         if (!cb.found) return;
         btVector3 n = t.getBasis() * cb.normal.normalized();
         if (n.dot(dir_) > 0) n = -n;
-        Offer(cb.m_hitFraction * best, n, p, c);
+        Offer(cb.m_hitFraction * best, n, p, c, cb.triangle);
     }
 
     void TestOther(const btCollisionShape& shape, const btTransform& t, const PhysicsBody::Part* p, int c,
@@ -180,6 +184,9 @@ bool CastRay(btCollisionWorld& world, Vec3 origin, Vec3 direction, float maxDist
     hit.collider = body.ColliderOf(*candidates.part, candidates.child);
     hit.gameObject = hit.collider ? hit.collider->gameObject() : body.owner();
     hit.rigidbody = body.rigidBody();
+    hit.surface = -1;
+    hit.grip = 1;
+    if (hit.collider) hit.collider->DescribeSurface(candidates.triangle, hit);
     return true;
 }
 

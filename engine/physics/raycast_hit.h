@@ -19,6 +19,8 @@ struct RaycastHit {
     Collider* collider = nullptr;
     GameObject* gameObject = nullptr;  // the collider's object
     RigidBody* rigidbody = nullptr;    // the body the collider moves with, if any
+    int surface = -1;                  // the kind of ground hit, when its collider tells
+    float grip = 1;                    // how well tyres hold on it (1: dry asphalt)
 };
 
 struct RaycastQuery {

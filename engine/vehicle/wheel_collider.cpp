@@ -71,7 +71,7 @@ void WheelCollider::Simulate(const Step& step) {
     // Grip grows more slowly than the load: the axle that takes weight under braking or in a
     // bend gains less than the other loses, which keeps a car from spinning as it brakes.
     TyreParams tyre;
-    tyre.grip = grip * std::clamp(1 - kLoadSensitivity * (tyreLoad / step.load - 1), 0.7f, 1.1f);
+    tyre.grip = grip * ray.grip * std::clamp(1 - kLoadSensitivity * (tyreLoad / step.load - 1), 0.7f, 1.1f);
     auto force = [&](float w) { return CombinedTyreForce(tyre, tyreLoad, (w * r - vx) / d, tanSlip); };
 
     // Wheel spin I·dω/dt = T − r·Fx, implicit in the tyre's stiffness so it holds at 60 Hz.
@@ -92,7 +92,7 @@ void WheelCollider::Simulate(const Step& step) {
     sidewaysSlip = std::atan2(vy, std::max(std::fabs(vx), 0.5f));
     spin_ = std::fmod(spin_ + omega_ * dt * kRadToDeg, 360.f);
     rpm = omega_ * 9.5492966f;
-    hit_ = {ray.point, n, load, forwardSlip, sidewaysSlip, ray.gameObject};
+    hit_ = {ray.point, n, load, forwardSlip, sidewaysSlip, ray.gameObject, ray.surface, ray.grip};
 }
 
 void WheelCollider::Describe(Schema<WheelCollider>& s) {

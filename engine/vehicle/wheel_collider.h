@@ -18,6 +18,8 @@ struct WheelHit {
     float forwardSlip = 0;   // κ: > 0 spinning, < 0 locking
     float sidewaysSlip = 0;  // sideways skid angle at the contact, rad
     GameObject* collider = nullptr;
+    int surface = -1;  // the kind of ground, when the ground tells (see RaycastHit)
+    float surfaceGrip = 1;
 };
 
 class WheelCollider : public Component {

@@ -1,0 +1,140 @@
+#include "content/map_world.h"
+
+#include <algorithm>
+#include <filesystem>
+
+#include "engine/core/engine.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab_library.h"
+#include "engine/nav/walkable_area.h"
+#include "engine/physics/chunk_collider.h"
+#include "engine/render/light.h"
+#include "engine/render/material.h"
+#include "engine/render/static_mesh.h"
+#include "engine/vehicle/racing_line.h"
+
+namespace content {
+
+using engine::GameObject;
+using engine::Vec3;
+
+std::vector<std::string> MapNames() {
+    namespace fs = std::filesystem;
+    std::vector<std::string> names;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(engine::Assets::Path("maps"), ec))
+        if (entry.is_regular_file(ec) && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::shared_ptr<const BuiltMap> MapCache::Get(const std::string& name, std::string& error) {
+    for (auto& [n, map] : built_)
+        if (n == name) return map;
+    MapData data;
+    auto map = std::make_shared<BuiltMap>();
+    if (!LoadMap(name, data, error) || !BuildMap(data, *map, error)) return nullptr;
+    built_.emplace_back(name, map);
+    return map;
+}
+
+namespace {
+
+// The triangles of the chunks around `chunk` that come within a few metres of it: enough
+// for its seams to be smoothed against them.
+std::vector<Vec3> Neighbours(const BuiltMap& map, size_t chunk) {
+    const BuiltChunk& own = map.chunks[chunk];
+    const float half = map.size / 2, reach = 3;
+    const float x0 = -half + map.chunk * static_cast<float>(own.column) - reach, x1 = x0 + map.chunk + 2 * reach;
+    const float z0 = -half + map.chunk * static_cast<float>(own.row) - reach, z1 = z0 + map.chunk + 2 * reach;
+    std::vector<Vec3> out;
+    for (size_t k = 0; k < map.chunks.size(); ++k) {
+        const BuiltChunk& other = map.chunks[k];
+        if (k == chunk || std::abs(other.column - own.column) > 1 || std::abs(other.row - own.row) > 1) continue;
+        for (size_t t = 0; t + 2 < other.triangles.size(); t += 3) {
+            bool near = false;
+            for (size_t v = 0; v < 3 && !near; ++v) {
+                Vec3 p = other.vertices[static_cast<size_t>(other.triangles[t + v])];
+                near = p.x >= x0 && p.x <= x1 && p.z >= z0 && p.z <= z1;
+            }
+            if (near)
+                for (size_t v = 0; v < 3; ++v) out.push_back(other.vertices[static_cast<size_t>(other.triangles[t + v])]);
+        }
+    }
+    return out;
+}
+
+engine::RacingLine* Line(engine::Engine& engine, GameObject* parent, const BuiltLine& line) {
+    GameObject* o = engine.CreateObject(line.name, parent);
+    auto* path = o->AddComponent<engine::RacingLine>();
+    path->points = line.points;
+    path->loop = line.loop;
+    return path;
+}
+
+}  // namespace
+
+GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* parent) {
+    GameObject* root = engine.CreateObject(map.name + " Map", parent);
+
+    GameObject* sun = engine.CreateObject("Sun", root);
+    sun->localRotation = engine::Quat::Euler({map.sunPitch, map.sunYaw, 0});
+    auto* light = sun->AddComponent<engine::Light>();
+    light->shadows = engine::LightShadows::Soft;
+
+    const auto& materials = MapMaterials();
+    std::vector<float> grip;
+    for (const SurfaceInfo& s : kSurfaceInfo) grip.push_back(s.grip);
+    GameObject* chunks = engine.CreateObject("Chunks", root);
+    for (size_t i = 0; i < map.chunks.size(); ++i) {
+        const BuiltChunk& chunk = map.chunks[i];
+        GameObject* o = engine.CreateObject("Chunk " + std::to_string(chunk.column) + "_" + std::to_string(chunk.row), chunks);
+        if (!chunk.triangles.empty()) {
+            auto* collider = o->AddComponent<engine::ChunkCollider>();
+            collider->vertices = chunk.vertices;
+            collider->triangles = chunk.triangles;
+            collider->surfaces = chunk.surfaces;
+            collider->surfaceGrip = grip;
+            collider->neighbours = Neighbours(map, i);
+        }
+        for (const auto& [index, mesh] : chunk.meshes) {
+            const MapMaterial& look = materials[static_cast<size_t>(index)];
+            GameObject* part = engine.CreateObject(look.name, o);
+            auto* material = part->AddComponent<engine::Material>();
+            material->color = look.color;
+            material->mainTexture = look.texture;
+            material->smoothness = look.smoothness;
+            material->emission = look.emission;
+            auto* drawn = part->AddComponent<engine::StaticMesh>();
+            drawn->geometry = mesh;
+            drawn->castShadows = look.castShadows;
+        }
+    }
+
+    GameObject* anchors = engine.CreateObject("Anchors", root);
+    for (const BuiltAnchor& a : map.anchors) {
+        GameObject* o = engine.CreateObject(a.name, anchors);
+        o->localPosition = a.position;
+        o->localRotation = engine::Quat::AngleAxis(a.heading, {0, 1, 0});
+    }
+    GameObject* routes = engine.CreateObject("Routes", root);
+    for (const BuiltLine& r : map.routes) Line(engine, routes, r);
+    GameObject* lanes = engine.CreateObject("Lanes", root);
+    for (const BuiltLine& l : map.lanes) Line(engine, lanes, l);
+    auto* walk = engine.CreateObject("Walkable", root)->AddComponent<engine::WalkableArea>();
+    walk->vertices = map.walkVertices;
+    walk->triangles = map.walkTriangles;
+    return root;
+}
+
+void AddMaps(engine::Engine&) {
+    auto cache = std::make_shared<MapCache>();
+    for (const std::string& name : MapNames())
+        engine::PrefabLibrary::Instance().Register(
+            name + " Map", [cache, name](engine::Engine& e, GameObject* parent, std::string& error) -> GameObject* {
+                std::shared_ptr<const BuiltMap> map = cache->Get(name, error);
+                return map ? PlaceMap(e, *map, parent) : nullptr;
+            });
+}
+
+}  // namespace content

@@ -1,0 +1,44 @@
+#pragma once
+// The world of a driving scene, as a prefab built from its map file: a scene places
+// {"prefab": "<Scene> Map", "name": "Map"} and its game objects refer to what is inside:
+//
+//   Map/Sun                      the sun (shadows, light colour)
+//   Map/Chunks/Chunk C_R         one collision mesh per chunk; children draw it per material
+//   Map/Anchors/<name>           named places: "Spawn0", "Drift0 Start", "Race3 Finish", ...
+//   Map/Routes/<name>            the levels' routes as RacingLines ("Drift0", "Race0", ...)
+//   Map/Lanes/<road> forward|back  directed traffic lanes
+//   Map/Walkable                 where people may walk (WalkableArea)
+//
+// A map is built once per run and kept; each scene load places a fresh copy of its objects.
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "content/map_builder.h"
+
+namespace engine {
+class Engine;
+class GameObject;
+}
+
+namespace content {
+
+// The names of the maps in assets/maps (each file's name without ".json").
+std::vector<std::string> MapNames();
+
+// Reads and builds a map (or returns the one built before).
+class MapCache {
+public:
+    std::shared_ptr<const BuiltMap> Get(const std::string& name, std::string& error);
+
+private:
+    std::vector<std::pair<std::string, std::shared_ptr<const BuiltMap>>> built_;
+};
+
+// The world's objects under `parent`; returns the root.
+engine::GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, engine::GameObject* parent);
+
+// Registers the prefab "<name> Map" of every map.
+void AddMaps(engine::Engine& engine);
+
+}  // namespace content

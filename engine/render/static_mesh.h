@@ -1,0 +1,39 @@
+#pragma once
+// Draws a mesh made in code: many shapes merged into one list of triangles (a chunk of a
+// map's roads, buildings or trees), in the Material on its own object. The triangles are
+// shared between copies and never change after they are made, so a front-end uploads them
+// once. Positions are local to the object; each vertex carries a colour that the material
+// multiplies, so one mesh holds buildings of many tints.
+#include <memory>
+#include <vector>
+
+#include "engine/core/reflection.h"
+
+namespace engine {
+
+class Material;
+
+struct MeshGeometry {
+    std::vector<Vec3> positions;
+    std::vector<Vec3> normals;
+    std::vector<float> uvs;     // two a vertex
+    std::vector<Vec3> colors;   // one a vertex, 0..1
+    std::vector<uint32_t> indices;  // three a triangle
+    Vec3 boundsMin, boundsMax;
+
+    size_t triangleCount() const { return indices.size() / 3; }
+    void ComputeBounds();
+};
+
+class StaticMesh : public Component {
+public:
+    std::shared_ptr<const MeshGeometry> geometry;
+    bool castShadows = true;
+    bool receiveShadows = true;
+
+    Material* material() const;
+
+    static void Describe(Schema<StaticMesh>& s);
+};
+
+}  // namespace engine
