@@ -3,6 +3,7 @@
 #include "content/car_builder.h"
 #include "content/free_drive.h"
 #include "content/map_world.h"
+#include "content/paint_bridges.h"
 #include "content/test_track.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
@@ -22,7 +23,7 @@ void AddCars(engine::Engine& engine) {
     auto& library = engine::PrefabLibrary::Instance();
     for (const CarModel& car : cars) {
         library.Register(car.name, [car](engine::Engine& e, engine::GameObject* parent, std::string&) {
-            return BuildCar(e, car, CarRole::Player, parent);
+            return FitPaintBridges(BuildCar(e, car, CarRole::Player, parent));
         });
         library.Register(car.name + " Racer", [car](engine::Engine& e, engine::GameObject* parent, std::string&) {
             return BuildCar(e, car, CarRole::Racer, parent);

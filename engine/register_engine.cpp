@@ -5,6 +5,7 @@
 #include "engine/input/button_shortcut.h"
 #include "engine/input/touch_control.h"
 #include "engine/nav/walkable_area.h"
+#include "engine/input/world_tap.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/chunk_collider.h"
 #include "engine/physics/mesh_collider.h"
@@ -52,6 +53,7 @@ void RegisterEngineComponents() {
     types.Add<Dropdown>("Dropdown");
     types.Add<InputField>("InputField");
     types.Add<ColorPicker>("ColorPicker");
+    types.Add<WorldTap>("WorldTap");
     types.Add<Material>("Material");
     types.Add<MeshRenderer>("MeshRenderer");
     types.Add<Projector>("Projector");

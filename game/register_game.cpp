@@ -3,6 +3,11 @@
 #include "engine/core/reflection.h"
 #include "game/fuel_ads/fuel_shower.h"
 #include "game/fuel_ads/rewarded_ad.h"
+#include "game/core/color_picker_bridge.h"
+#include "game/garage/garage.h"
+#include "game/garage/garage_choice.h"
+#include "game/garage/showroom_camera.h"
+#include "game/garage/turntable.h"
 #include "game/menus/first_loading.h"
 #include "game/menus/loading.h"
 #include "game/menus/main_menu.h"
@@ -31,6 +36,11 @@ void RegisterGameComponents() {
     types.Add<Controller_set>("Controller_set");
     types.Add<CameraMove>("CameraMove");
     types.Add<Speedometer>("Speedometer");
+    types.Add<ColorPickerBridge>("ColorPickerBridge");
+    types.Add<Garage>("Garage");
+    types.Add<Garage_Choice>("Garage_Choice");
+    types.Add<ShowroomCamera>("ShowroomCamera");
+    types.Add<Turntable>("Turntable");
     types.Add<RacingMode>("RacingMode");
     types.Add<OpenworldMode>("OpenworldMode");
     types.Add<RewardedAd>("RewardedAd");

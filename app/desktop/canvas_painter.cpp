@@ -225,6 +225,9 @@ void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {
             float hy = wheel.strip.y + hsv.h * wheel.strip.height;
             draw_->AddRect({wheel.strip.x - 2 * s, hy - 3 * s}, {wheel.strip.x + wheel.strip.width + 2 * s, hy + 3 * s},
                            white, 2 * s, 0, 2 * s);
+            draw_->AddRectFilled(TopLeft(wheel.swatch), BottomRight(wheel.swatch), Col({picker->color.r, picker->color.g, picker->color.b, 1}),
+                                 wheel.swatch.height * 0.25f);
+            draw_->AddRect(TopLeft(wheel.swatch), BottomRight(wheel.swatch), white, wheel.swatch.height * 0.25f, 0, 2 * s);
         } else if (auto* touch = dynamic_cast<engine::TouchControl*>(c.get())) {
             PaintTouch(*touch, r, o.GetComponent<engine::Image>() != nullptr);
         } else if (auto* map = dynamic_cast<engine::Minimap*>(c.get())) {

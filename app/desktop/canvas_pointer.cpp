@@ -46,6 +46,18 @@ engine::Component* CanvasPointer::Target(const engine::Engine& engine, float x, 
     return nullptr;
 }
 
+bool CanvasPointer::OnCanvas(const engine::Engine& engine, float x, float y) {
+    for (const CanvasItem& item : Canvas::Items(engine))
+        if (item.rect.Contains(x, y) && Blocks(*item.object)) return true;
+    return false;
+}
+
+void CanvasPointer::PointWorld(engine::Engine& engine, float x, float y) {
+    const engine::Screen& s = engine.screen();
+    engine.input().SetWorldPointer(x / engine::RectTransform::kCanvasWidth * float(s.width),
+                                   y / engine::RectTransform::kCanvasHeight * float(s.height));
+}
+
 engine::Rect CanvasPointer::ListEntry(const engine::Rect& box, int index) {
     return {box.x, box.y + box.height * float(index + 1), box.width, box.height};
 }
@@ -82,6 +94,13 @@ void CanvasPointer::Down(engine::Engine& engine, int pointer, float x, float y) 
         return;
     }
     if (PickFromOpenList(x, y)) return;
+    if (!OnCanvas(engine, x, y)) {
+        Unfocus();
+        worldPresses_[pointer] = true;
+        PointWorld(engine, x, y);
+        engine.input().SetButton(engine::button::kWorldPress, true);
+        return;
+    }
     engine::Component* target = Target(engine, x, y);
     if (focused_ && target != focused_.Get()) Unfocus();
     if (!target) return;
@@ -120,12 +139,14 @@ void CanvasPointer::Drag(Press& press, float x, float y) {
     }
 }
 
-void CanvasPointer::Move(engine::Engine&, int pointer, float x, float y) {
+void CanvasPointer::Move(engine::Engine& engine, int pointer, float x, float y) {
+    if (worldPresses_.count(pointer)) PointWorld(engine, x, y);
     auto it = presses_.find(pointer);
     if (it != presses_.end()) Drag(it->second, x, y);
 }
 
-void CanvasPointer::Up(engine::Engine&, int pointer, float x, float y) {
+void CanvasPointer::Up(engine::Engine& engine, int pointer, float x, float y) {
+    if (worldPresses_.erase(pointer) && worldPresses_.empty()) engine.input().SetButton(engine::button::kWorldPress, false);
     auto it = presses_.find(pointer);
     if (it == presses_.end()) return;
     engine::Component* c = it->second.target.Get();
@@ -141,6 +162,7 @@ void CanvasPointer::ReleaseAll() {
     for (auto& [id, p] : presses_)
         if (auto* touch = dynamic_cast<engine::TouchControl*>(p.target.Get())) touch->Release();
     presses_.clear();
+    worldPresses_.clear();
     open_ = nullptr;
 }
 

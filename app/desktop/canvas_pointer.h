@@ -41,6 +41,8 @@ public:
     static engine::Rect ListEntry(const engine::Rect& box, int index);
     // The widget a press at (x, y) goes to, or none.
     static engine::Component* Target(const engine::Engine& engine, float x, float y);
+    // Whether a press at (x, y) lands on the canvas (a widget or a panel) rather than the world.
+    static bool OnCanvas(const engine::Engine& engine, float x, float y);
 
 private:
     struct Press {
@@ -49,9 +51,11 @@ private:
     };
     void Drag(Press& press, float x, float y);
     void Unfocus();
+    static void PointWorld(engine::Engine& engine, float x, float y);
     bool PickFromOpenList(float x, float y);
 
     std::map<int, Press> presses_;
+    std::map<int, bool> worldPresses_;  // pointers pressing the 3D world, not the canvas
     engine::Ref<engine::InputField> focused_;
     engine::Ref<engine::Dropdown> open_;
     std::map<uint32_t, float> hues_;  // a picker's hue, kept while its colour is grey

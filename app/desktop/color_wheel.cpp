@@ -33,8 +33,11 @@ engine::Color FromHsv(Hsv hsv, float alpha) {
 ColorWheel::ColorWheel(const engine::Rect& r) {
     float stripWidth = std::max(12.f, r.width * 0.12f);
     float gap = std::max(6.f, r.width * 0.04f);
-    square = {r.x, r.y, r.width - stripWidth - gap, r.height};
-    strip = {r.x + r.width - stripWidth, r.y, stripWidth, r.height};
+    float swatchHeight = std::max(12.f, r.height * 0.12f);
+    float pickHeight = r.height - swatchHeight - gap;
+    square = {r.x, r.y, r.width - stripWidth - gap, pickHeight};
+    strip = {r.x + r.width - stripWidth, r.y, stripWidth, pickHeight};
+    swatch = {r.x, r.y + pickHeight + gap, r.width, swatchHeight};
 }
 
 Hsv ColorWheel::At(float x, float y, bool onStrip, Hsv current) const {

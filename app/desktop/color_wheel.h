@@ -1,6 +1,6 @@
 #pragma once
 // Colour picker geometry shared by drawing and pointing: a saturation/value square on the
-// left of the widget, a hue strip on the right.
+// left of the widget, a hue strip on the right, and a swatch of the picked colour below.
 #include "engine/core/math.h"
 #include "engine/ui/rect_transform.h"
 
@@ -14,7 +14,7 @@ Hsv ToHsv(engine::Color c);
 engine::Color FromHsv(Hsv hsv, float alpha);
 
 struct ColorWheel {
-    engine::Rect square, strip;
+    engine::Rect square, strip, swatch;
     explicit ColorWheel(const engine::Rect& r);
     // The colour under a canvas point, keeping `current` for the part not pointed at.
     // `onStrip` says which part the drag began on.

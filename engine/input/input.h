@@ -14,6 +14,12 @@ inline constexpr const char* kHandbrake = "Handbrake";    // 0 .. 1
 inline constexpr const char* kNitro = "Nitro";            // 0 .. 1
 }  // namespace axis
 
+namespace button {
+// Held while a press on the 3D world, one that no control took, lasts: taps and drags on the
+// scene. The press's place is the world pointer.
+inline constexpr const char* kWorldPress = "WorldPress";
+}  // namespace button
+
 class Input {
 public:
     void SetAxis(const std::string& name, float value) { axes_[name] = value; }
@@ -35,6 +41,10 @@ public:
         auto it = buttons_.find(name);
         return it != buttons_.end() && it->second.pressedFrame == frame_;
     }
+    // Where the last press on the 3D world is (or was), in screen pixels.
+    void SetWorldPointer(float x, float y) { worldX_ = x; worldY_ = y; }
+    float worldPointerX() const { return worldX_; }
+    float worldPointerY() const { return worldY_; }
     void BeginFrame() { ++frame_; }
     void Clear() { axes_.clear(); buttons_.clear(); }
 
@@ -46,6 +56,7 @@ private:
     std::map<std::string, float> axes_;
     std::map<std::string, Button> buttons_;
     unsigned long frame_ = 0;
+    float worldX_ = 0, worldY_ = 0;
 };
 
 }  // namespace engine

@@ -14,8 +14,12 @@ std::string CutToCharacters(const std::string& s, int limit) {
 }
 }  // namespace
 
+std::string InputField::Fit(std::string value) const {
+    return characterLimit > 0 ? CutToCharacters(value, characterLimit) : value;
+}
+
 void InputField::SetText(std::string value) {
-    if (characterLimit > 0) value = CutToCharacters(value, characterLimit);
+    value = Fit(std::move(value));
     if (value == text) return;
     text = std::move(value);
     onValueChanged.Invoke(Arg::String(text));

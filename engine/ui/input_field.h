@@ -11,6 +11,8 @@ public:
     Event onValueChanged;    // bindings without a fixed argument receive the text
     Event onEndEdit;
     void SetText(std::string value);
+    // The text cut to the field's limit, never splitting a character.
+    std::string Fit(std::string value) const;
     // The player has finished editing (pressed enter or left the field).
     void EndEdit();
     static void Describe(Schema<InputField>& s);
