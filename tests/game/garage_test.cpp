@@ -157,7 +157,7 @@ TEST_F(GarageTest, ACarCostsExactlyItsPrice) {
 
 TEST_F(GarageTest, StepUpgradesStopAtTheirCapsAndMoneyIsCheckedFirst) {
     struct Case {
-        void (game::Garage::*buy)();
+        void (*buy)(game::Garage&);
         const char* key;
         float stored;
         int money;
@@ -166,17 +166,17 @@ TEST_F(GarageTest, StepUpgradesStopAtTheirCapsAndMoneyIsCheckedFirst) {
     };
     const int motor = garage->MotorPay, nitro = garage->NitroPay;
     const Case cases[] = {
-        {&game::Garage::UpMotor, "Car_20Motor", 40, motor, -1, 60},
-        {&game::Garage::UpMotor, "Car_20Motor", 60, motor, 1, 60},
-        {&game::Garage::UpMotor, "Car_20Motor", 60, motor - 1, 0, 60},
-        {&game::Garage::Nitro, "Car_20Nitro", 150, nitro, -1, 200},
-        {&game::Garage::Nitro, "Car_20Nitro", 200, nitro, 1, 200},
+        {[](game::Garage& g) { g.UpMotor(); }, "Car_20Motor", 40, motor, -1, 60},
+        {[](game::Garage& g) { g.UpMotor(); }, "Car_20Motor", 60, motor, 1, 60},
+        {[](game::Garage& g) { g.UpMotor(); }, "Car_20Motor", 60, motor - 1, 0, 60},
+        {[](game::Garage& g) { g.Nitro(); }, "Car_20Nitro", 150, nitro, -1, 200},
+        {[](game::Garage& g) { g.Nitro(); }, "Car_20Nitro", 200, nitro, 1, 200},
     };
     for (const Case& c : cases) {
         g.store().WriteFloat(c.key, c.stored);
         SetMoney(c.money);
         garage->motoreSurev();
-        (garage->*c.buy)();
+        c.buy(*garage);
         EXPECT_EQ(g.store().ReadFloat(c.key), c.after) << c.key << " from " << c.stored;
         EXPECT_EQ(Money(), c.message < 0 ? 0 : c.money) << c.key << " from " << c.stored;
         if (c.message >= 0) {
