@@ -12,6 +12,9 @@
 
 #include "app/desktop/frontend.h"
 #include "app/game_setup.h"
+#include "engine/data/prefab_library.h"
+#include "game/core/keys.h"
+#include "game/core/progress_store.h"
 #include "tests/render/sample_track.h"
 
 namespace {
@@ -96,6 +99,33 @@ void BM_TestTrackFrame(benchmark::State& state) {
     Measure(state, s);
 }
 BENCHMARK(BM_TestTrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// A drift level at 1280 x 720 with the level's screen over it (money, speedometer, minimap,
+// controls): "City Same" in drift mode once it ships, until then the Test Track with the level's
+// prefab placed on it.
+void BM_DriftLevelFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow(app::kMenuScene);
+    s.window->Step(1.f / 60);  // the menu's first run fills the store
+    auto& store = game::ProgressStore::Of(s.engine);
+    store.WriteText(game::key::Mode, "DriftMode");
+    store.WriteInt(game::key::DriftLevels, 0);
+    if (s.engine.HasScene("City Same")) {
+        s.engine.LoadSceneNow("City Same");
+        state.SetLabel("City Same, drift level 0");
+    } else {
+        s.engine.LoadSceneNow("Test Track");
+        std::string error;
+        if (!engine::PrefabLibrary::Instance().Build(s.engine, "GameMenu", nullptr, error)) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        state.SetLabel("Test Track with the level screen");
+    }
+    Measure(state, s);
+}
+BENCHMARK(BM_DriftLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
