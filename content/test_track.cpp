@@ -13,6 +13,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/minimap.h"
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/racing_line.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -27,6 +28,7 @@ namespace {
 constexpr float kHalfX = 55, kHalfZ = 35, kCorner = 16;  // the loop: a rounded rectangle
 constexpr float kRoadWidth = 11;
 constexpr const char* kCar = "Zerar";
+constexpr const char* kLevelPrefab = "GameMenu";
 constexpr float kPi = 3.14159265f;
 
 // The loop's centre line from the middle of the south straight, anticlockwise seen from
@@ -61,6 +63,11 @@ public:
     explicit TrackMaker(engine::Engine& e) : e_(e) {}
 
     bool Build(std::string& error) {
+        // The level's controller and screen come first, as in every driving scene: money,
+        // speedometer, minimap, on-screen controls and the pause menu with its way out. An
+        // engine without the game's prefabs (the engine's own tests) drives the bare track.
+        auto& library = engine::PrefabLibrary::Instance();
+        if (library.Has(kLevelPrefab) && !library.Build(e_, kLevelPrefab, nullptr, error)) return false;
         Ground();
         Road();
         Line();
@@ -177,6 +184,8 @@ private:
         // No garage setup reaches the test track: the car shows its first wheel style.
         for (auto* wheel : car->GetComponentsInChildren<engine::MeshRenderer>(true))
             if (wheel->gameObject()->CompareTag("Wheel1")) wheel->SetEnabled(true);
+        // No mode spawns this car, so it is the minimap's from the start.
+        if (auto* minimap = e_.FindObjectOfType<engine::Minimap>()) minimap->playerTarget = car;
         return true;
     }
 

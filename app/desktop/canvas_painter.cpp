@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/minimap.h"
+#include "engine/vehicle/racing_line.h"
 #include "engine/ui/text.h"
 
 namespace desktop {
@@ -238,6 +239,22 @@ void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {
     }
 }
 
+// A driving line sampled every few metres, once: lines do not move while a scene runs.
+const std::vector<engine::Vec3>& CanvasPainter::RouteOf(const engine::RacingLine& line) {
+    constexpr float kStep = 4;
+    constexpr int kMostPoints = 4000;
+    auto [it, made] = routes_.try_emplace(line.Id().index);
+    if (made || it->second.generation != line.Id().generation) {
+        it->second.generation = line.Id().generation;
+        it->second.points.clear();
+        const float length = line.length();
+        const int n = std::clamp(int(length / kStep), line.count(), kMostPoints);
+        for (int i = 0; i < n && length > 0; ++i) it->second.points.push_back(line.PointAt(length * float(i) / float(n)));
+        if (!line.loop && length > 0) it->second.points.push_back(line.PointAt(length));
+    }
+    return it->second.points;
+}
+
 void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect& r) {
     const float s = canvas_->scaleY(), rounding = 14 * s;
     draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col(map.background), rounding);
@@ -246,6 +263,17 @@ void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect&
     if (GLuint tex = map.picture.empty() ? 0 : textures_->Get(map.picture))
         draw_->AddImageRounded(reinterpret_cast<ImTextureID>(uintptr_t(tex)), TopLeft(r), BottomRight(r),
                                {view.u0, view.v0}, {view.u1, view.v1}, Col({1, 1, 1, 0.92f}), rounding);
+    if (map.showRoutes) {
+        const float width = std::max(2.f, map.routeWidth / view.size * r.width);
+        std::vector<ImVec2> strip;
+        for (const engine::RacingLine* line : engine_->FindObjectsOfType<engine::RacingLine>()) {
+            strip.clear();
+            for (const engine::Vec3& p : RouteOf(*line))
+                strip.push_back({r.x + view.ToX(p) * r.width, r.y + view.ToY(p) * r.height});
+            draw_->AddPolyline(strip.data(), int(strip.size()), Col(map.routeColor),
+                               line->loop ? ImDrawFlags_Closed : ImDrawFlags_None, width);
+        }
+    }
     for (const engine::MinimapIcon* icon : engine_->FindObjectsOfType<engine::MinimapIcon>()) {
         if (!icon->enabled()) continue;
         const engine::Vec3 at = icon->gameObject()->position();
@@ -258,7 +286,7 @@ void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect&
     }
     if (map.playerTarget) {
         const ImVec2 c{r.x + r.width / 2, r.y + r.height / 2};
-        const float a = map.Heading() * 0.0174533f, size = 20 * s;
+        const float a = map.Heading() * 0.0174533f, size = 24 * s;
         auto point = [&](float along, float across) {
             return ImVec2{c.x + std::sin(a) * along + std::cos(a) * across, c.y - std::cos(a) * along + std::sin(a) * across};
         };

@@ -4,6 +4,8 @@
 // lists, input fields and colour pickers, with ImGui's draw lists. Errors the platform logs
 // (a store moved aside, a scene that cannot load) show over everything for a few seconds.
 #include <deque>
+#include <map>
+#include <vector>
 #include <string>
 
 #include "app/desktop/canvas.h"
@@ -12,7 +14,7 @@
 struct ImDrawList;
 struct ImFont;
 
-namespace engine { class Minimap; class TouchControl; }
+namespace engine { class Minimap; class RacingLine; class TouchControl; struct Vec3; }
 
 namespace desktop {
 
@@ -28,6 +30,7 @@ private:
     void PaintText(const engine::Rect& r, const std::string& text, float size, engine::Color color, int alignment);
     void PaintOpenList(const engine::Dropdown& list);
     void PaintMinimap(const engine::Minimap& map, const engine::Rect& r);
+    const std::vector<engine::Vec3>& RouteOf(const engine::RacingLine& line);
     void PaintTouch(const engine::TouchControl& touch, const engine::Rect& r, bool pictured);
     void PaintNotices(const engine::Engine& engine);
 
@@ -44,6 +47,11 @@ private:
         double until;  // real seconds
     };
     std::deque<Notice> notices_;
+    struct Route {
+        uint32_t generation = 0;
+        std::vector<engine::Vec3> points;
+    };
+    std::map<uint32_t, Route> routes_;  // by the line's object index
     size_t logSeen_ = 0;
 };
 

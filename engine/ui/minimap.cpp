@@ -38,6 +38,9 @@ void Minimap::Describe(Schema<Minimap>& s) {
     s.Field("viewSize", &Minimap::viewSize, "metres shown across the minimap");
     s.Field("background", &Minimap::background, "colour where the picture ends");
     s.Field("playerColor", &Minimap::playerColor, "colour of the car's arrow");
+    s.Field("showRoutes", &Minimap::showRoutes, "draw the scene's driving lines as roads");
+    s.Field("routeColor", &Minimap::routeColor, "colour of the roads drawn");
+    s.Field("routeWidth", &Minimap::routeWidth, "width of the roads drawn, metres");
     s.Field("playerTarget", &Minimap::playerTarget, "the object in the middle, usually set when the car spawns");
 }
 

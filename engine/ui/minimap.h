@@ -1,7 +1,8 @@
 #pragma once
-// A small map on the canvas: a top-down picture of the world, scrolled so that the player
-// target sits in the middle with an arrow along its heading, and every active MinimapIcon
-// within view drawn over it. North (+Z) is up. Sits on an object with a RectTransform.
+// A small map on the canvas: a top-down picture of the world with the scene's driving lines
+// (RacingLine) drawn as roads, scrolled so that the player target sits in the middle with an
+// arrow along its heading, and every active MinimapIcon drawn over it (held at the edge when
+// out of view). North (+Z) is up. Sits on an object with a RectTransform.
 #include "engine/core/reflection.h"
 
 namespace engine {
@@ -14,6 +15,9 @@ public:
     float viewSize = 160;           // metres across the minimap
     Color background{0.1f, 0.12f, 0.15f, 0.85f};
     Color playerColor{1, 1, 1, 1};
+    bool showRoutes = true;         // the scene's driving lines drawn as roads over the picture
+    Color routeColor{0.55f, 0.58f, 0.64f, 0.9f};
+    float routeWidth = 9;           // metres
     Ref<GameObject> playerTarget;   // the player's car; none: the map's middle, no arrow
 
     // Where a world point falls on the minimap, 0 .. 1 across and down (values outside are

@@ -31,7 +31,11 @@ void MainMenu::Resolotion(engine::Engine& engine) {
     engine.SetTimeScale(1);
     ProgressStore& store = ProgressStore::Of(engine);
     switch (store.ReadInt(key::Resolution)) {
-        case 0: engine.SetResolution(store.ReadInt(key::ResWidth), store.ReadInt(key::ResHeight), true); break;
+        case 0:
+            // A scene started before the menu ever ran (from the command line) has no stored size.
+            if (store.Contains(key::ResWidth))
+                engine.SetResolution(store.ReadInt(key::ResWidth), store.ReadInt(key::ResHeight), true);
+            break;
         case 1: engine.SetResolution(1270, 720, true); break;
         default: engine.SetResolution(1000, 600, true); break;
     }
