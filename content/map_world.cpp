@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "content/map_picture.h"
 #include "engine/core/engine.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab_library.h"
@@ -11,6 +12,7 @@
 #include "engine/render/light.h"
 #include "engine/render/material.h"
 #include "engine/render/static_mesh.h"
+#include "engine/ui/minimap.h"
 #include "engine/vehicle/racing_line.h"
 
 namespace content {
@@ -36,6 +38,15 @@ std::shared_ptr<const BuiltMap> MapCache::Get(const std::string& name, std::stri
     if (!LoadMap(name, data, error) || !BuildMap(data, *map, error)) return nullptr;
     built_.emplace_back(name, map);
     return map;
+}
+
+std::shared_ptr<const engine::TextureImage> MapCache::Picture(const BuiltMap& map) {
+    constexpr int kMinimapPixels = 1024;
+    for (auto& [n, picture] : pictures_)
+        if (n == map.name) return picture;
+    auto picture = std::make_shared<const engine::TextureImage>(DrawMapPicture(map, kMinimapPixels, false));
+    pictures_.emplace_back(map.name, picture);
+    return picture;
 }
 
 namespace {
@@ -74,10 +85,12 @@ engine::RacingLine* Line(engine::Engine& engine, GameObject* parent, const Built
 
 }  // namespace
 
-GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* parent) {
+GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* parent,
+                     std::shared_ptr<const engine::TextureImage> picture) {
     GameObject* root = engine.CreateObject(map.name + " Map", parent);
 
-    GameObject* sun = engine.CreateObject("Sun", root);
+    // The name the level's shadows setting looks for.
+    GameObject* sun = engine.CreateObject("Directional Light", root);
     sun->localRotation = engine::Quat::Euler({map.sunPitch, map.sunYaw, 0});
     auto* light = sun->AddComponent<engine::Light>();
     light->shadows = engine::LightShadows::Soft;
@@ -124,6 +137,12 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
     auto* walk = engine.CreateObject("Walkable", root)->AddComponent<engine::WalkableArea>();
     walk->vertices = map.walkVertices;
     walk->triangles = map.walkTriangles;
+    if (picture) {
+        auto* seen = root->AddComponent<engine::MinimapPicture>();
+        seen->name = map.name;
+        seen->image = std::move(picture);
+        seen->size = map.size;
+    }
     return root;
 }
 
@@ -133,7 +152,7 @@ void AddMaps(engine::Engine&) {
         engine::PrefabLibrary::Instance().Register(
             name + " Map", [cache, name](engine::Engine& e, GameObject* parent, std::string& error) -> GameObject* {
                 std::shared_ptr<const BuiltMap> map = cache->Get(name, error);
-                return map ? PlaceMap(e, *map, parent) : nullptr;
+                return map ? PlaceMap(e, *map, parent, cache->Picture(*map)) : nullptr;
             });
 }
 

@@ -2,7 +2,7 @@
 // The world of a driving scene, as a prefab built from its map file: a scene places
 // {"prefab": "<Scene> Map", "name": "Map"} and its game objects refer to what is inside:
 //
-//   Map/Sun                      the sun (shadows, light colour)
+//   Map/Directional Light        the sun (shadows, light colour)
 //   Map/Chunks/Chunk C_R         one collision mesh per chunk; children draw it per material
 //   Map/Anchors/<name>           named places: "Spawn0", "Drift0 Start", "Race3 Finish", ...
 //   Map/Routes/<name>            the levels' routes as RacingLines ("Drift0", "Race0", ...)
@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "content/map_builder.h"
+#include "engine/render/texture.h"
 
 namespace engine {
 class Engine;
@@ -30,13 +31,18 @@ std::vector<std::string> MapNames();
 class MapCache {
 public:
     std::shared_ptr<const BuiltMap> Get(const std::string& name, std::string& error);
+    // The map seen from above, for the minimap: drawn once per map.
+    std::shared_ptr<const engine::TextureImage> Picture(const BuiltMap& map);
 
 private:
     std::vector<std::pair<std::string, std::shared_ptr<const BuiltMap>>> built_;
+    std::vector<std::pair<std::string, std::shared_ptr<const engine::TextureImage>>> pictures_;
 };
 
-// The world's objects under `parent`; returns the root.
-engine::GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, engine::GameObject* parent);
+// The world's objects under `parent`; returns the root. With a picture, the map carries it
+// for the minimaps.
+engine::GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, engine::GameObject* parent,
+                             std::shared_ptr<const engine::TextureImage> picture = nullptr);
 
 // Registers the prefab "<name> Map" of every map.
 void AddMaps(engine::Engine& engine);

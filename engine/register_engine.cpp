@@ -77,6 +77,7 @@ void RegisterEngineComponents() {
     types.Add<ButtonShortcut>("ButtonShortcut");
     types.Add<Minimap>("Minimap");
     types.Add<MinimapIcon>("MinimapIcon");
+    types.Add<MinimapPicture>("MinimapPicture");
     types.Add<StaticMesh>("StaticMesh");
     types.Add<ChunkCollider>("ChunkCollider");
     types.Add<WalkableArea>("WalkableArea");

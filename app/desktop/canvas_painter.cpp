@@ -258,12 +258,20 @@ const std::vector<engine::Vec3>& CanvasPainter::RouteOf(const engine::RacingLine
 void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect& r) {
     const float s = canvas_->scaleY(), rounding = 14 * s;
     draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col(map.background), rounding);
-    const engine::Minimap::View view = map.CurrentView();
+    engine::Minimap::View view = map.CurrentView();
     draw_->PushClipRect(TopLeft(r), BottomRight(r), true);
-    if (GLuint tex = map.picture.empty() ? 0 : textures_->Get(map.picture))
+    const engine::MinimapPicture* world = engine_->FindObjectOfType<engine::MinimapPicture>();
+    GLuint tex = 0;
+    if (world && world->image) {
+        view = map.CurrentView(world->center, world->size);
+        tex = textures_->Get("minimap " + world->name, *world->image);
+    } else if (!map.picture.empty()) {
+        tex = textures_->Get(map.picture);
+    }
+    if (tex) {
         draw_->AddImageRounded(reinterpret_cast<ImTextureID>(uintptr_t(tex)), TopLeft(r), BottomRight(r),
                                {view.u0, view.v0}, {view.u1, view.v1}, Col({1, 1, 1, 0.92f}), rounding);
-    if (map.showRoutes) {
+    } else if (map.showRoutes) {
         const float width = std::max(2.f, map.routeWidth / view.size * r.width);
         std::vector<ImVec2> strip;
         for (const engine::RacingLine* line : engine_->FindObjectsOfType<engine::RacingLine>()) {

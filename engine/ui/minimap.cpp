@@ -7,15 +7,15 @@ namespace engine {
 float Minimap::View::ToX(Vec3 world) const { return 0.5f + (world.x - centerX) / size; }
 float Minimap::View::ToY(Vec3 world) const { return 0.5f - (world.z - centerZ) / size; }
 
-Minimap::View Minimap::CurrentView() const {
+Minimap::View Minimap::CurrentView(Vec3 center, float spanned) const {
     View v;
-    Vec3 at = playerTarget ? playerTarget->position() : pictureCenter;
+    Vec3 at = playerTarget ? playerTarget->position() : center;
     v.centerX = at.x;
     v.centerZ = at.z;
     v.size = viewSize > 0 ? viewSize : 1;
-    const float span = pictureSize > 0 ? pictureSize : 1;
+    const float span = spanned > 0 ? spanned : 1;
     // Picture rows run from north (top) to south.
-    const float cu = 0.5f + (at.x - pictureCenter.x) / span, cv = 0.5f - (at.z - pictureCenter.z) / span;
+    const float cu = 0.5f + (at.x - center.x) / span, cv = 0.5f - (at.z - center.z) / span;
     const float half = 0.5f * v.size / span;
     v.u0 = cu - half;
     v.u1 = cu + half;
@@ -38,10 +38,16 @@ void Minimap::Describe(Schema<Minimap>& s) {
     s.Field("viewSize", &Minimap::viewSize, "metres shown across the minimap");
     s.Field("background", &Minimap::background, "colour where the picture ends");
     s.Field("playerColor", &Minimap::playerColor, "colour of the car's arrow");
-    s.Field("showRoutes", &Minimap::showRoutes, "draw the scene's driving lines as roads");
+    s.Field("showRoutes", &Minimap::showRoutes, "with no picture at all, draw the scene's driving lines as roads");
     s.Field("routeColor", &Minimap::routeColor, "colour of the roads drawn");
     s.Field("routeWidth", &Minimap::routeWidth, "width of the roads drawn, metres");
     s.Field("playerTarget", &Minimap::playerTarget, "the object in the middle, usually set when the car spawns");
+}
+
+void MinimapPicture::Describe(Schema<MinimapPicture>& s) {
+    s.Doc("the world seen from above for the minimaps; made with its picture by a map's builder");
+    s.Field("center", &MinimapPicture::center, "world point at the picture's middle (x and z count)");
+    s.Field("size", &MinimapPicture::size, "metres the picture spans");
 }
 
 void MinimapIcon::Describe(Schema<MinimapIcon>& s) {
