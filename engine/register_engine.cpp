@@ -12,6 +12,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/physics/sphere_collider.h"
 #include "engine/physics/trigger_counter.h"
+#include "engine/render/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
 #include "engine/render/light.h"
@@ -60,6 +61,7 @@ void RegisterEngineComponents() {
     types.Add<Light>("Light");
     types.Add<TextMesh>("TextMesh");
     types.Add<Camera>("Camera");
+    types.Add<Animator>("Animator");
     types.Add<CameraFollow>("CameraFollow");
     types.Add<PostEffects>("PostEffects");
     types.Add<AudioSource>("AudioSource");

@@ -6,16 +6,20 @@
 #include "game/core/color_picker_bridge.h"
 #include "game/garage/garage.h"
 #include "game/garage/garage_choice.h"
+#include "game/garage/garaget.h"
 #include "game/garage/showroom_camera.h"
 #include "game/garage/turntable.h"
 #include "game/menus/first_loading.h"
 #include "game/menus/loading.h"
 #include "game/menus/main_menu.h"
 #include "game/menus/main_menu_audio.h"
+#include "game/menus/scene_change.h"
 #include "game/menus/start_scene_script.h"
 #include "game/modes/openworld_mode.h"
 #include "game/modes/racing_mode.h"
 #include "game/play/camera_move.h"
+#include "game/play/car_instantiate.h"
+#include "game/play/grid_slot.h"
 #include "game/play/controller_set.h"
 #include "game/play/game_menu.h"
 #include "game/play/speedometer.h"
@@ -39,6 +43,10 @@ void RegisterGameComponents() {
     types.Add<ColorPickerBridge>("ColorPickerBridge");
     types.Add<Garage>("Garage");
     types.Add<Garage_Choice>("Garage_Choice");
+    types.Add<Garaget>("Garaget");
+    types.Add<SceneChange>("SceneChange");
+    types.Add<CarInstantiate>("CarInstantiate");
+    types.Add<GridSlot>("GridSlot");
     types.Add<ShowroomCamera>("ShowroomCamera");
     types.Add<Turntable>("Turntable");
     types.Add<RacingMode>("RacingMode");
