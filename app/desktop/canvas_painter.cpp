@@ -327,7 +327,7 @@ void CanvasPainter::PaintTouch(const engine::TouchControl& touch, const engine::
         }
         case engine::TouchKind::Wheel: {
             const ImVec2 c{r.x + r.width / 2, r.y + r.height / 2};
-            const float radius = std::min(r.width, r.height) * 0.45f, rim = radius * 0.14f;
+            const float radius = std::min(r.width, r.height) * 0.4f, rim = radius * 0.14f;
             const float turn = touch.deflection() * touch.maxAngle * 0.0174533f;
             draw_->AddCircle(c, radius, shade, 0, rim * 1.6f);
             draw_->AddCircle(c, radius, light, 0, rim);
