@@ -15,7 +15,9 @@
 #include "game/menus/main_menu_audio.h"
 #include "game/menus/scene_change.h"
 #include "game/menus/start_scene_script.h"
+#include "game/modes/end_race.h"
 #include "game/modes/openworld_mode.h"
+#include "game/modes/race_parts.h"
 #include "game/modes/racing_mode.h"
 #include "game/play/camera_move.h"
 #include "game/play/car_instantiate.h"
@@ -50,6 +52,11 @@ void RegisterGameComponents() {
     types.Add<ShowroomCamera>("ShowroomCamera");
     types.Add<Turntable>("Turntable");
     types.Add<RacingMode>("RacingMode");
+    types.Add<EndRace>("EndRace");
+    types.Add<FinalRace>("FinalRace");
+    types.Add<AIBrakeZone>("AIBrakeZone");
+    types.Add<Brake>("Brake");
+    types.Add<Racing>("Racing");
     types.Add<OpenworldMode>("OpenworldMode");
     types.Add<RewardedAd>("RewardedAd");
     types.Add<Fuel_Shower>("Fuel_Shower");
