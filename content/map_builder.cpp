@@ -167,8 +167,10 @@ private:
         float t = Terrain(x, z);
         if (n.road < 0) return t;
         const float under = n.height - 0.25f;
-        if (n.distance < map_.cell) return std::min(t, under + 0.2f);
-        return under + 0.2f + (t - under - 0.2f) * Smooth((n.distance - map_.cell) / 14.f);
+        // Every ground corner whose triangles reach under the road stays below it.
+        const float shelf = map_.cell * 1.5f;
+        if (n.distance < shelf) return std::min(t, under + 0.2f);
+        return under + 0.2f + (t - under - 0.2f) * Smooth((n.distance - shelf) / 14.f);
     }
     // Where a car or a person stands: the road if there is one, else the paving or the ground.
     float StandHeight(float x, float z) const {
@@ -526,7 +528,8 @@ private:
             } else {
                 for (int i = 0, tries = 0; i < p.count && tries < p.count * 6 && placed_ < kMaxProps; ++tries) {
                     float x = dice_.Range(p.area.x0, p.area.x1), z = dice_.Range(p.area.z0, p.area.z1);
-                    if (index_->Nearest(x, z).distance < 3 || InWater(x, z) || OnLot(x, z)) continue;
+                    // Clear of the roads by more than a car sliding wide would need.
+                    if (index_->Nearest(x, z).distance < 6 || InWater(x, z) || OnLot(x, z)) continue;
                     Place(p, {x, StandHeight(x, z), z}, dice_.Range(0, 360));
                     ++i;
                 }
@@ -832,7 +835,7 @@ const std::vector<MapMaterial>& MapMaterials() {
         {"Soil", "Sand", {0.62f, 0.5f, 0.36f, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Sand", "Sand", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Pavement", "Concrete", {0.78f, 0.77f, 0.74f, 1}, 0.1f, {0, 0, 0, 1}, false},
-        {"Kerb", "Kerb", {1, 1, 1, 1}, 0.2f, {0, 0, 0, 1}, false},
+        {"Kerb", "Concrete", {1, 1, 0.97f, 1}, 0.2f, {0, 0, 0, 1}, false},
         {"Marking", "", {0.95f, 0.95f, 0.92f, 1}, 0.3f, {0, 0, 0, 1}, false},
         {"Facade", "Windows", {1, 1, 1, 1}, 0.6f, {0, 0, 0, 1}, true},
         {"Shop Front", "Windows", {0.95f, 0.85f, 0.75f, 1}, 0.4f, {0, 0, 0, 1}, true},
