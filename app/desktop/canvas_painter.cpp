@@ -60,6 +60,13 @@ std::vector<std::string> Words(const std::string& s) {
     return out;
 }
 
+// Every component of a kind, shown or not, as handles that read empty once it is gone.
+template <class T>
+void FindAll(const engine::Engine& engine, std::vector<engine::Ref<T>>& out) {
+    out.clear();
+    for (T* c : engine.FindObjectsOfTypeAll<T>()) out.emplace_back(c);
+}
+
 }  // namespace
 
 void CanvasPainter::PaintText(const engine::Rect& r, const std::string& text, float size, engine::Color color,
@@ -239,6 +246,19 @@ void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {
     }
 }
 
+// What minimaps draw from the scene, looked up again only when objects come or go: a scene's
+// objects are many and the minimap is drawn every frame.
+const CanvasPainter::MinimapScene& CanvasPainter::MinimapSceneNow() {
+    MinimapScene& m = minimapScene_;
+    if (m.loads == engine_->sceneLoadCount() && m.objects == engine_->objects().size()) return m;
+    m.loads = engine_->sceneLoadCount();
+    m.objects = engine_->objects().size();
+    FindAll(*engine_, m.pictures);
+    FindAll(*engine_, m.icons);
+    FindAll(*engine_, m.lines);
+    return m;
+}
+
 // A driving line sampled every few metres, once: lines do not move while a scene runs.
 const std::vector<engine::Vec3>& CanvasPainter::RouteOf(const engine::RacingLine& line) {
     constexpr float kStep = 4;
@@ -260,7 +280,13 @@ void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect&
     draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col(map.background), rounding);
     engine::Minimap::View view = map.CurrentView();
     draw_->PushClipRect(TopLeft(r), BottomRight(r), true);
-    const engine::MinimapPicture* world = engine_->FindObjectOfType<engine::MinimapPicture>();
+    const MinimapScene& scene = MinimapSceneNow();
+    const engine::MinimapPicture* world = nullptr;
+    for (const auto& p : scene.pictures)
+        if (p && p->gameObject()->activeInHierarchy()) {
+            world = p.Get();
+            break;
+        }
     GLuint tex = 0;
     if (world && world->image) {
         view = map.CurrentView(world->center, world->size);
@@ -274,7 +300,9 @@ void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect&
     } else if (map.showRoutes) {
         const float width = std::max(2.f, map.routeWidth / view.size * r.width);
         std::vector<ImVec2> strip;
-        for (const engine::RacingLine* line : engine_->FindObjectsOfType<engine::RacingLine>()) {
+        for (const auto& ref : scene.lines) {
+            const engine::RacingLine* line = ref.Get();
+            if (!line || !line->gameObject()->activeInHierarchy()) continue;
             strip.clear();
             for (const engine::Vec3& p : RouteOf(*line))
                 strip.push_back({r.x + view.ToX(p) * r.width, r.y + view.ToY(p) * r.height});
@@ -282,8 +310,9 @@ void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect&
                                line->loop ? ImDrawFlags_Closed : ImDrawFlags_None, width);
         }
     }
-    for (const engine::MinimapIcon* icon : engine_->FindObjectsOfType<engine::MinimapIcon>()) {
-        if (!icon->enabled()) continue;
+    for (const auto& ref : scene.icons) {
+        const engine::MinimapIcon* icon = ref.Get();
+        if (!icon || !icon->isActiveAndEnabled()) continue;
         const engine::Vec3 at = icon->gameObject()->position();
         // Icons out of view wait at the edge, so the way to the next marker always shows.
         const float u = std::clamp(view.ToX(at), 0.04f, 0.96f), v = std::clamp(view.ToY(at), 0.04f, 0.96f);

@@ -10,11 +10,13 @@
 
 #include "app/desktop/canvas.h"
 #include "app/desktop/canvas_pointer.h"
+#include "engine/ui/minimap.h"
+#include "engine/vehicle/racing_line.h"
 
 struct ImDrawList;
 struct ImFont;
 
-namespace engine { class Minimap; class RacingLine; class TouchControl; struct Vec3; }
+
 
 namespace desktop {
 
@@ -31,6 +33,14 @@ private:
     void PaintOpenList(const engine::Dropdown& list);
     void PaintMinimap(const engine::Minimap& map, const engine::Rect& r);
     const std::vector<engine::Vec3>& RouteOf(const engine::RacingLine& line);
+    struct MinimapScene {
+        uint64_t loads = ~uint64_t(0);
+        size_t objects = 0;
+        std::vector<engine::Ref<engine::MinimapPicture>> pictures;
+        std::vector<engine::Ref<engine::MinimapIcon>> icons;
+        std::vector<engine::Ref<engine::RacingLine>> lines;
+    };
+    const MinimapScene& MinimapSceneNow();
     void PaintTouch(const engine::TouchControl& touch, const engine::Rect& r, bool pictured);
     void PaintNotices(const engine::Engine& engine);
 
@@ -52,6 +62,7 @@ private:
         std::vector<engine::Vec3> points;
     };
     std::map<uint32_t, Route> routes_;  // by the line's object index
+    MinimapScene minimapScene_;
     size_t logSeen_ = 0;
 };
 
