@@ -187,5 +187,28 @@ TEST_F(CanvasPointerTest, FingersOnTouchControlsSteerAndLettingGoStops) {
     EXPECT_EQ(e.input().GetAxis(engine::axis::kHorizontal), 0.5f);
 }
 
+TEST_F(CanvasPointerTest, AFingerDraggedOnTheSteeringSliderOrWheelSteersByWhereItIs) {
+    auto* slider = Widget("Slider", {0, 900, 400, 100})->AddComponent<engine::TouchControl>();
+    slider->kind = engine::TouchKind::Slider;
+    auto* wheel = Widget("Wheel", {1500, 600, 400, 400})->AddComponent<engine::TouchControl>();
+    wheel->kind = engine::TouchKind::Wheel;
+    wheel->maxAngle = 90;
+    desktop::InputMapper mapper;
+    pointer.Down(e, 1, 300, 950);  // halfway to the right end
+    mapper.Apply(e, true);
+    EXPECT_FLOAT_EQ(e.input().GetAxis(engine::axis::kHorizontal), 0.5f);
+    pointer.Move(e, 1, 50, 300);  // off the slider, far left: it keeps following
+    mapper.Apply(e, true);
+    EXPECT_FLOAT_EQ(e.input().GetAxis(engine::axis::kHorizontal), -0.75f);
+    pointer.Up(e, 1, 50, 300);
+    EXPECT_FALSE(slider->held());
+
+    slider->SetEnabled(false);  // its way back to the middle is its own (tested with the engine)
+    pointer.Down(e, 2, 1700, 620);  // near the wheel's top
+    pointer.Move(e, 2, 1880, 800);  // round to its right side: a quarter turn
+    mapper.Apply(e, true);
+    EXPECT_NEAR(e.input().GetAxis(engine::axis::kHorizontal), 1, 1e-4);
+}
+
 }  // namespace
 }  // namespace render_test
