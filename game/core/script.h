@@ -18,6 +18,10 @@ protected:
     ProgressStore& Store() const;
     void LoadScene(const std::string& name) const { engine().LoadScene(name); }
     engine::Random& Random() const { return engine().random(); }
+    // Shows or hides a scene object the scene may have left unset.
+    static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
+        if (object) object->SetActive(shown);
+    }
 };
 
 }  // namespace game

@@ -13,10 +13,6 @@ constexpr size_t kOffGlow = 25;  // the underglow-off material follows one mater
 constexpr float kGlassAlpha = 0.34f;
 constexpr const char* kStockWheels = "Wheel1";
 
-void Show(const Garage::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void ShowRenderer(engine::GameObject& object, bool shown) {
     if (auto* r = object.GetComponent<engine::MeshRenderer>()) r->SetEnabled(shown);
 }
@@ -45,7 +41,7 @@ void Garage::Start() {
     int shadowCount = 0;
     for (auto& car : Cars)
         if (car) DressCar(*car, shadowCount);
-    for (auto& car : Cars) Show(car, false);
+    for (auto& car : Cars) SetShown(car, false);
 
     int chosen = Store().ReadInt(key::ChooseCar);
     if (chosen < 0 || chosen >= static_cast<int>(Cars.size())) {
@@ -132,7 +128,7 @@ void Garage::Update() {
     if (Motor) Motor->SetValue(car->engineTorque + Store().ReadFloat(ShownKey(suffix::Motor)));
     if (Break) Break->SetValue(car->brakeTorque + Store().ReadFloat(ShownKey(suffix::Break)));
     if (nitro) nitro->SetValue(Store().ReadFloat(ShownKey(suffix::Nitro)));
-    Show(NitroNo, !car->nitroFitted);
+    SetShown(NitroNo, !car->nitroFitted);
 }
 
 // ---- browsing and buying
@@ -167,8 +163,8 @@ void Garage::BuyCar() {
     // One commit: the money goes only with the car.
     Store().BeginBatch();
     Pay(price);
-    Show(BuyPanel, false);
-    Show(UpPanel, true);
+    SetShown(BuyPanel, false);
+    SetShown(UpPanel, true);
     Store().WriteInt(key::ChooseCar, CarNumber);
     Store().WriteInt(ShownKey(suffix::Owned), 1);
     Store().CommitBatch();
@@ -184,15 +180,15 @@ void Garage::Help(engine::GameObject* HelpPanel) {
 }
 
 void Garage::Attention(int mess) {
-    for (auto& text : Attentiontexts) Show(text, false);
-    Show(AttentionMess, true);
+    for (auto& text : Attentiontexts) SetShown(text, false);
+    SetShown(AttentionMess, true);
     StartSequence(Sattention());
-    if (mess >= 0 && mess < static_cast<int>(Attentiontexts.size())) Show(Attentiontexts[static_cast<size_t>(mess)], true);
+    if (mess >= 0 && mess < static_cast<int>(Attentiontexts.size())) SetShown(Attentiontexts[static_cast<size_t>(mess)], true);
 }
 
 TimedSequence Garage::Sattention() {
     co_await Wait(3.f);
-    Show(AttentionMess, false);
+    SetShown(AttentionMess, false);
 }
 
 void Garage::click_Choice() {
@@ -208,15 +204,15 @@ void Garage::Click() {
 }
 
 void Garage::ShowCar(int index) {
-    for (auto& car : Cars) Show(car, false);
+    for (auto& car : Cars) SetShown(car, false);
     CarNumber = index;
-    if (index >= 0 && index < static_cast<int>(Cars.size())) Show(Cars[static_cast<size_t>(index)], true);
+    if (index >= 0 && index < static_cast<int>(Cars.size())) SetShown(Cars[static_cast<size_t>(index)], true);
 }
 
 void Garage::ShowOwnershipPanels() {
     const bool owned = ShownCar() && Store().ReadInt(ShownKey(suffix::Owned)) != 0;
-    Show(BuyPanel, !owned);
-    Show(UpPanel, owned);
+    SetShown(BuyPanel, !owned);
+    SetShown(UpPanel, owned);
 }
 
 engine::GameObject* Garage::ShownCar() const {

@@ -12,10 +12,6 @@ namespace {
 
 constexpr float kGlassAlpha = 0.34f;
 
-void Show(const Garage::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 void ShowRenderer(engine::GameObject* object, bool shown) {
     if (!object) return;
     if (auto* r = object->GetComponent<engine::MeshRenderer>()) r->SetEnabled(shown);
@@ -48,18 +44,18 @@ void CloseBridge(engine::GameObject* part) {
 // ---- wheels
 
 void Garage::WheelUp() {
-    Show(changcarpanel, false);
+    SetShown(changcarpanel, false);
     Click();
-    for (auto& panel : Panels) Show(panel, false);
-    Show(WheelPanel, true);
-    Show(UpPanel, false);
+    for (auto& panel : Panels) SetShown(panel, false);
+    SetShown(WheelPanel, true);
+    SetShown(UpPanel, false);
 }
 
 void Garage::ChangWheel(std::string Wheeltag) {
     Click();
     HideRenderersBelow(FirstTagged("WheelModel"));
     for (auto* model : Tagged(Wheeltag)) ShowRenderer(model, true);
-    Show(WheelBuyButton, Wheeltag != Store().ReadText(ShownKey(suffix::Wh)));
+    SetShown(WheelBuyButton, Wheeltag != Store().ReadText(ShownKey(suffix::Wh)));
     Wheelbuytag = Wheeltag;
 }
 
@@ -67,7 +63,7 @@ void Garage::BuyWheel() {
     Click();
     // A style this car does not carry would take the money for nothing.
     if (!HasModel(Wheelbuytag)) {
-        Show(WheelBuyButton, false);
+        SetShown(WheelBuyButton, false);
         return;
     }
     if (CanPay(WheelPay)) {
@@ -78,16 +74,16 @@ void Garage::BuyWheel() {
     } else {
         Attention(0);
     }
-    Show(WheelBuyButton, false);
+    SetShown(WheelBuyButton, false);
 }
 
 void Garage::BackWh() {
-    Show(changcarpanel, true);
+    SetShown(changcarpanel, true);
     Click();
     HideRenderersBelow(FirstTagged("WheelModel"));
     for (auto* model : Tagged(Store().ReadText(ShownKey(suffix::Wh)))) ShowRenderer(model, true);
-    Show(WheelPanel, false);
-    Show(UpPanel, true);
+    SetShown(WheelPanel, false);
+    SetShown(UpPanel, true);
 }
 
 // ---- spoilers
@@ -98,9 +94,9 @@ void Garage::SpoilerUP() {
         Attention(2);
         return;
     }
-    Show(changcarpanel, false);
-    Show(UpPanel, false);
-    Show(SpoilerUpPanel, true);
+    SetShown(changcarpanel, false);
+    SetShown(UpPanel, false);
+    SetShown(SpoilerUpPanel, true);
 }
 
 void Garage::DeleteSpoiler() {
@@ -111,7 +107,7 @@ void Garage::DeleteSpoiler() {
 
 void Garage::SpoilerChange(std::string Spoilertag) {
     Click();
-    Show(SpoilerBuyButton, true);
+    SetShown(SpoilerBuyButton, true);
     DeleteSpoiler();
     if (Spoilertag != "0")
         for (auto* model : Tagged(Spoilertag)) ShowRenderer(model, true);
@@ -130,15 +126,15 @@ void Garage::BuySpoiler() {
     Pay(SpoilerPay);
     Store().WriteText(ShownKey(suffix::sp), SpoilerBuytag);
     Store().CommitBatch();
-    Show(SpoilerBuyButton, false);
+    SetShown(SpoilerBuyButton, false);
 }
 
 void Garage::BackSp() {
-    Show(changcarpanel, true);
+    SetShown(changcarpanel, true);
     Click();
     DeleteSpoiler();
-    Show(SpoilerUpPanel, false);
-    Show(UpPanel, true);
+    SetShown(SpoilerUpPanel, false);
+    SetShown(UpPanel, true);
     const std::string saved = Store().ReadText(ShownKey(suffix::sp));
     if (saved != "0")
         for (auto* model : Tagged(saved)) ShowRenderer(model, true);
@@ -147,11 +143,11 @@ void Garage::BackSp() {
 // ---- body paint
 
 void Garage::ClButton() {
-    Show(changcarpanel, false);
+    SetShown(changcarpanel, false);
     for (auto* body : Tagged("Body"))
         if (body->GetComponent<engine::MeshRenderer>()) OpenBridge(body);
-    Show(UpPanel, false);
-    Show(BuyColorPanel, true);
+    SetShown(UpPanel, false);
+    SetShown(BuyColorPanel, true);
     Click();
 }
 
@@ -161,8 +157,8 @@ void Garage::ChangColor(int color) {
     for (auto* body : Tagged("Body"))
         if (auto* renderer = body->GetComponent<engine::MeshRenderer>()) renderer->material()->mainTexture = Texture(color);
     CurrentTax = color;
-    Show(BuyColorButton, true);
-    Show(changcarpanel, false);
+    SetShown(BuyColorButton, true);
+    SetShown(changcarpanel, false);
 }
 
 void Garage::BuyColor() {
@@ -175,12 +171,12 @@ void Garage::BuyColor() {
     Pay(ColorPay);
     Store().WriteInt(ShownKey(suffix::Cl), CurrentTax);
     Store().CommitBatch();
-    Show(BuyColorButton, false);
+    SetShown(BuyColorButton, false);
 }
 
 void Garage::BackCl() {
     Click();
-    Show(changcarpanel, true);
+    SetShown(changcarpanel, true);
     const std::string& saved = Texture(Store().ReadInt(ShownKey(suffix::Cl)));
     Store().BeginBatch();
     for (auto* body : Tagged("Body")) {
@@ -194,25 +190,25 @@ void Garage::BackCl() {
         Store().WriteFloat(ShownKey(suffix::Blue), m->color.b);
     }
     Store().CommitBatch();
-    Show(BuyColorPanel, false);
-    Show(UpPanel, true);
+    SetShown(BuyColorPanel, false);
+    SetShown(UpPanel, true);
 }
 
 // ---- glass tint
 
 void Garage::BLGlass() {
-    Show(changcarpanel, false);
+    SetShown(changcarpanel, false);
     Click();
-    Show(GlassPanel, true);
-    Show(UpPanel, false);
+    SetShown(GlassPanel, true);
+    SetShown(UpPanel, false);
     OpenBridge(FirstTagged("Glass"));
 }
 
 void Garage::BackGlass() {
-    Show(changcarpanel, true);
+    SetShown(changcarpanel, true);
     Click();
-    Show(GlassPanel, false);
-    Show(UpPanel, true);
+    SetShown(GlassPanel, false);
+    SetShown(UpPanel, true);
     engine::GameObject* glass = FirstTagged("Glass");
     auto* renderer = glass ? glass->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!renderer) return;
@@ -229,17 +225,17 @@ void Garage::BackGlass() {
 // ---- underglow
 
 void Garage::Shadow_Open() {
-    Show(changcarpanel, false);
+    SetShown(changcarpanel, false);
     Click();
-    Show(ShadowPanel, true);
-    Show(UpPanel, false);
+    SetShown(ShadowPanel, true);
+    SetShown(UpPanel, false);
     engine::GameObject* car = ShownCar();
     Shadowb = car ? car->GetComponentInChildren<engine::Projector>() : nullptr;
     if (ShadowSlider) ShadowSlider->SetValue(Store().ReadInt(ShownKey(suffix::Shadow)) != 0 ? 1.f : 0.f);
 }
 
 void Garage::Shadow_Bool(float Shadow) {
-    Show(BuyShadowButton, true);
+    SetShown(BuyShadowButton, true);
     if (!Shadowb) return;
     engine::GameObject* glow = Shadowb->gameObject();
     if (Shadow == 0) {
@@ -259,7 +255,7 @@ void Garage::Shadow_Bool(float Shadow) {
 void Garage::Shadow_Buy() {
     if (!CanPay(ShadowPay)) {
         Attention(0);
-        Show(BuyShadowButton, false);
+        SetShown(BuyShadowButton, false);
         return;
     }
     if (!Shadowb) return;
@@ -289,18 +285,18 @@ void Garage::Shadow_Close() {
             Shadowb->material = OffGlow();
         }
     }
-    Show(ShadowPanel, false);
-    Show(changcarpanel, true);
-    Show(UpPanel, true);
+    SetShown(ShadowPanel, false);
+    SetShown(changcarpanel, true);
+    SetShown(UpPanel, true);
 }
 
 // ---- licence plate
 
 void Garage::Pelak_Open() {
-    Show(changcarpanel, false);
+    SetShown(changcarpanel, false);
     Click();
-    Show(UpPanel, false);
-    Show(PelakPanel, true);
+    SetShown(UpPanel, false);
+    SetShown(PelakPanel, true);
     Pelak.clear();
     if (engine::GameObject* car = ShownCar())
         for (auto* label : car->GetComponentsInChildren<engine::TextMesh>()) Pelak.emplace_back(label);
@@ -311,7 +307,7 @@ void Garage::Pelak_Edit(std::string Input) {
     if (PelakInput) Input = PelakInput->Fit(std::move(Input));
     for (auto& label : Pelak)
         if (label) label->text = Input;
-    Show(BuyPelakButton, true);
+    SetShown(BuyPelakButton, true);
 }
 
 void Garage::Pelak_Buy() {
@@ -321,14 +317,14 @@ void Garage::Pelak_Buy() {
     Pay(PelakPay);
     Store().WriteText(ShownKey(suffix::Pelak), Pelak.front()->text);
     Store().CommitBatch();
-    Show(BuyPelakButton, false);
+    SetShown(BuyPelakButton, false);
 }
 
 void Garage::Pelak_Close() {
-    Show(changcarpanel, true);
+    SetShown(changcarpanel, true);
     Click();
-    Show(UpPanel, true);
-    Show(PelakPanel, false);
+    SetShown(UpPanel, true);
+    SetShown(PelakPanel, false);
     const std::string saved = Store().ReadText(ShownKey(suffix::Pelak));
     for (auto& label : Pelak)
         if (label) label->text = saved;

@@ -6,14 +6,6 @@
 
 namespace game {
 
-namespace {
-
-void Show(const Garage::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 struct Garage::Upgrade {
     std::string_view suffix;
     float step;
@@ -29,8 +21,8 @@ constexpr float kStep = 20, kCap = 60, kNitroStep = 50, kNitroCap = 200;
 void Garage::OpenSure(const ObjectRef& panel) {
     Click();
     backSure();
-    Show(SurePanel, true);
-    Show(panel, true);
+    SetShown(SurePanel, true);
+    SetShown(panel, true);
 }
 
 void Garage::motoreSurev() { OpenSure(MotorSure); }
@@ -40,7 +32,7 @@ void Garage::NitroSurev() { OpenSure(NitroSure); }
 
 void Garage::backSure() {
     Click();
-    for (auto* panel : {&FuelSure, &BreakeSure, &MotorSure, &NitroSure, &SurePanel}) Show(*panel, false);
+    for (auto* panel : {&FuelSure, &BreakeSure, &MotorSure, &NitroSure, &SurePanel}) SetShown(*panel, false);
 }
 
 void Garage::UpMotor() { StepUpgrade({suffix::Motor, kStep, kCap, &Garage::MotorPay, false}); }
@@ -70,10 +62,10 @@ void Garage::StepUpgrade(const Upgrade& upgrade) {
 // ---- suspension and camber
 
 void Garage::SpringButton() {
-    Show(changcarpanel, false);
+    SetShown(changcarpanel, false);
     Deg = Store().ReadFloat(ShownKey(suffix::degress));
-    Show(UpPanel, false);
-    Show(suspensionPanel, true);
+    SetShown(UpPanel, false);
+    SetShown(suspensionPanel, true);
     Click();
     Rsus = Store().ReadFloat(ShownKey(suffix::RSus));
     Fsus = Store().ReadFloat(ShownKey(suffix::FSus));
@@ -81,7 +73,7 @@ void Garage::SpringButton() {
 
 void Garage::SpringFront(float Sp) {
     Click();
-    Show(BuySpringButton, true);
+    SetShown(BuySpringButton, true);
     if (auto* car = ShownController())
         for (auto* wheel : {car->FR.Get(), car->FL.Get()})
             if (wheel) wheel->suspensionDistance = Sp;
@@ -90,7 +82,7 @@ void Garage::SpringFront(float Sp) {
 
 void Garage::SpringRear(float Sp) {
     Click();
-    Show(BuySpringButton, true);
+    SetShown(BuySpringButton, true);
     if (auto* car = ShownController())
         for (auto* wheel : {car->RR.Get(), car->RL.Get()})
             if (wheel) wheel->suspensionDistance = Sp;
@@ -98,7 +90,7 @@ void Garage::SpringRear(float Sp) {
 }
 
 void Garage::Degress(float deg) {
-    Show(BuySpringButton, true);
+    SetShown(BuySpringButton, true);
     Click();
     SetCamber(deg);
     Deg = deg;
@@ -114,16 +106,16 @@ void Garage::BuySpring() {
     Store().WriteFloat(ShownKey(suffix::FSus), Fsus);
     Store().WriteFloat(ShownKey(suffix::RSus), Rsus);
     Store().WriteFloat(ShownKey(suffix::degress), Deg);
-    Show(BuySpringButton, false);
+    SetShown(BuySpringButton, false);
     Pay(SpringPay);
     Store().CommitBatch();
 }
 
 void Garage::BackSpring() {
-    Show(changcarpanel, true);
+    SetShown(changcarpanel, true);
     Click();
-    Show(UpPanel, true);
-    Show(suspensionPanel, false);
+    SetShown(UpPanel, true);
+    SetShown(suspensionPanel, false);
     SetSuspension(Store().ReadFloat(ShownKey(suffix::FSus)), Store().ReadFloat(ShownKey(suffix::RSus)));
     SetCamber(Store().ReadFloat(ShownKey(suffix::degress)));
 }

@@ -10,10 +10,6 @@ namespace game {
 
 namespace {
 
-void Show(const Garaget::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 // Depth first, the root included; shown objects only.
 template <class Visit>
 void Walk(engine::GameObject* root, const Visit& visit) {
@@ -52,7 +48,7 @@ void Garaget::Start() {
     if (!Store().Contains(key::carnumber)) Store().WriteInt(key::carnumber, 0);
     // Cars arrive with every wheel model switched off; the showroom stands them on stock wheels.
     for (auto& car : cars) ShowTagged(car.Get(), stockWheels, false);
-    for (auto& car : cars) Show(car, false);
+    for (auto& car : cars) SetShown(car, false);
     int c = Store().ReadInt(key::carnumber);
     if (c < 0 || c >= static_cast<int>(cars.size())) {
         engine().log().Error("preview garage: car number " + std::to_string(c) + " is not in the list; showing the first");
@@ -78,16 +74,16 @@ void Garaget::changcar(int work) {
     const std::string owned = CarKey(CarName(car->name()), suffix::Owned);
     if (!Store().Contains(owned)) Store().WriteInt(owned, 0);
     const bool mine = Store().ReadInt(owned) == 1;
-    Show(buycarpanel, !mine);
-    Show(MainMenu, mine);
+    SetShown(buycarpanel, !mine);
+    SetShown(MainMenu, mine);
 }
 
 void Garaget::ChangCam(int work) {
     switch (work) {
         case 1:
             current = LastShownTag(WheelParent());
-            Show(MainMenu, false);
-            Show(WheelOption, true);
+            SetShown(MainMenu, false);
+            SetShown(WheelOption, true);
             SetCloseUp("Wheel", true);
             break;
         case 2: {
@@ -97,23 +93,23 @@ void Garaget::ChangCam(int work) {
                 if (auto* r = o.GetComponent<engine::MeshRenderer>()) r->SetEnabled(false);
             });
             ShowTagged(ShownCar(), current, false);
-            Show(MainMenu, true);
-            Show(WheelOption, false);
+            SetShown(MainMenu, true);
+            SetShown(WheelOption, false);
             SetCloseUp("Wheel", false);
             break;
         }
         case 3:
             current = LastShownTag(Part(spoilersName));
             SetCloseUp("Spoiler", true);
-            Show(SpoilerOPtion, true);
-            Show(MainMenu, false);
+            SetShown(SpoilerOPtion, true);
+            SetShown(MainMenu, false);
             break;
         case 4:
             HideRenderersBelow(Part(spoilersName));
             ShowTagged(ShownCar(), current, true);
             SetCloseUp("Spoiler", false);
-            Show(SpoilerOPtion, false);
-            Show(MainMenu, true);
+            SetShown(SpoilerOPtion, false);
+            SetShown(MainMenu, true);
             break;
         default: break;
     }
@@ -135,8 +131,8 @@ void Garaget::ChangeSpolier(std::string Spoilernames) {
 
 void Garaget::ChangTextrue(int color) {
     buy = 200;
-    Show(TextrueOption, true);
-    Show(MainMenu, false);
+    SetShown(TextrueOption, true);
+    SetShown(MainMenu, false);
     engine::GameObject* body = Part(bodyName);
     auto* renderer = body ? body->GetComponent<engine::MeshRenderer>() : nullptr;
     if (renderer && color >= 0 && color < static_cast<int>(Body.size()))
@@ -145,15 +141,15 @@ void Garaget::ChangTextrue(int color) {
 
 void Garaget::ChangColor(int) {
     buy = 100;
-    Show(ColorOption, true);
-    Show(MainMenu, false);
+    SetShown(ColorOption, true);
+    SetShown(MainMenu, false);
     PaintBody(true);
 }
 
 void Garaget::CloseOption(engine::GameObject* option) {
     if (option) option->SetActive(false);
     PaintBody(false);
-    Show(MainMenu, true);
+    SetShown(MainMenu, true);
 }
 
 // The colour menu's picker paints the shown car's body while it is open.
@@ -177,7 +173,7 @@ void Garaget::Buy() {
 }
 
 void Garaget::ShowCar(int index, bool shown) {
-    if (index >= 0 && index < static_cast<int>(cars.size())) Show(cars[static_cast<size_t>(index)], shown);
+    if (index >= 0 && index < static_cast<int>(cars.size())) SetShown(cars[static_cast<size_t>(index)], shown);
 }
 
 engine::GameObject* Garaget::ShownCar() const {

@@ -7,10 +7,6 @@ namespace game {
 
 namespace {
 
-void Show(const EndRace::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 // "You got nothing", in presentation forms and display order.
 constexpr const char* kNothingMessage =
     "\xef\xba\xaa\xef\xbb\xa3\xef\xbb\xae\xef\xaf\xbf\xef\xbb\xa7 \xef\xba\x95\xef\xba\xae\xef\xaf\xbf\xef\xae\x94 "
@@ -25,12 +21,12 @@ constexpr Payout kPayouts[] = {{1, 500}, {2, 300}, {3, 200}};
 }  // namespace
 
 void EndRace::OnTriggerEnter(const engine::Collision& other) {
-    Show(mainRacePanel, true);
+    SetShown(mainRacePanel, true);
     if (other.CompareTag("Racer")) {
         ++Racerate;
     } else if (other.CompareTag("Body")) {
         ++Racerate;
-        Show(EndRacePanel, true);
+        SetShown(EndRacePanel, true);
         Rank(Racerate);
     }
 }
@@ -53,15 +49,15 @@ void EndRace::Rank(int place) {
 }
 
 void EndRace::Endrace() {
-    Show(OpenWorldPanel, true);
-    Show(mainRacePanel, false);
-    Show(DriftPanel, false);
+    SetShown(OpenWorldPanel, true);
+    SetShown(mainRacePanel, false);
+    SetShown(DriftPanel, false);
     if (engine::GameObject* mode = engine().Find("RacingMode")) mode->SetActive(false);
     Store().WriteText(key::Mode, "OpenWorld");
     for (auto* level : engine().FindGameObjectsWithTag("Level")) level->SetActive(false);
-    Show(ThingswillBeBack, true);
+    SetShown(ThingswillBeBack, true);
     if (Traffic) Traffic->SetValue(static_cast<float>(Store().ReadInt(key::Trafficrace)));
-    Show(OpenworldMode, true);
+    SetShown(OpenworldMode, true);
 }
 
 void EndRace::Restart() { LoadScene("Loading"); }
