@@ -13,6 +13,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/platform.h"
 #include "engine/core/reflection.h"
+#include "engine/core/terminal_text.h"
 
 namespace {
 
@@ -87,7 +88,8 @@ int main(int argc, char** argv) {
     // A headless run opens no browser: the address is only logged.
     if (options.headless) engine.urlOpener = [](const std::string&) { return true; };
     if (options.trace)
-        engine.onSceneLoaded.push_back([](const std::string& name) { std::printf("[scene] %s\n", name.c_str()); });
+        engine.onSceneLoaded.push_back(
+            [](const std::string& name) { std::printf("[scene] %s\n", engine::ForTerminal(name).c_str()); });
     if (options.seed) engine.random().Seed(*options.seed);
     if (options.screenWidth) engine.SetResolution(*options.screenWidth, *options.screenHeight, true);
 

@@ -1,8 +1,11 @@
 #include "app/options.h"
 
+#include <charconv>
 #include <cmath>
 #include <cstdlib>
 #include <string_view>
+
+#include "engine/core/engine.h"
 
 namespace app {
 
@@ -50,6 +53,17 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             v = argv[++i];
             return true;
         };
+        // A path or a name: an empty one would silently mean the default.
+        auto text = [&](std::string& out) {
+            const char* t = nullptr;
+            if (!value(t)) return false;
+            if (!*t) {
+                error = std::string(a) + " needs a value, not an empty text";
+                return false;
+            }
+            out = t;
+            return true;
+        };
         const char* v = nullptr;
         double n = 0;
         if (a == "--headless") out.headless = true;
@@ -59,15 +73,22 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         else if (a == "--trace") out.trace = true;
         else if (a == "--windowed") out.windowed = true;
         else if (a == "--temp-store") out.tempStore = true;
-        else if (a == "--script") { if (!value(v)) return false; out.script = v; }
-        else if (a == "--store") { if (!value(v)) return false; out.store = v; }
-        else if (a == "--scene") { if (!value(v)) return false; out.scene = v; }
-        else if (a == "--assets") { if (!value(v)) return false; out.assets = v; }
+        else if (a == "--script") { if (!text(out.script)) return false; }
+        else if (a == "--store") { if (!text(out.store)) return false; }
+        else if (a == "--scene") { if (!text(out.scene)) return false; }
+        else if (a == "--assets") { if (!text(out.assets)) return false; }
         else if (a == "--seed") {
             if (!value(v)) return false;
-            char* end = nullptr;
-            unsigned long long seed = std::strtoull(v, &end, 10);
-            if (!*v || *end || *v == '-') { error = "--seed takes a whole number"; return false; }
+            // Digits only: strtoull would take leading spaces, a sign, and clamp what is too large.
+            unsigned long long seed = 0;
+            std::string_view digits = v;
+            auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), seed);
+            if (digits.empty() || digits[0] < '0' || digits[0] > '9' || ec != std::errc() ||
+                end != digits.data() + digits.size()) {
+                error = "--seed takes a whole number from 0 to " + std::to_string(~0ull) + ", not '" +
+                        std::string(digits) + "'";
+                return false;
+            }
             out.seed = seed;
         } else if (a == "--frame-dt") {
             if (!value(v)) return false;
@@ -76,7 +97,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         } else if (a == "--screen") {
             double w = 0, h = 0;
             if (i + 2 >= argc || !ToNumber(argv[i + 1], w) || !ToNumber(argv[i + 2], h) ||
-                !(w >= 1 && h >= 1 && w <= 16384 && h <= 16384) || w != std::floor(w) || h != std::floor(h)) {
+                !(w >= 1 && h >= 1 && w <= engine::kMaxScreenSide && h <= engine::kMaxScreenSide) || w != std::floor(w) || h != std::floor(h)) {
                 error = "--screen takes a width and a height in pixels";
                 return false;
             }

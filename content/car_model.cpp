@@ -1,9 +1,9 @@
 #include "content/car_model.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <variant>
 
+#include "engine/core/reflection.h"
 #include "engine/data/assets.h"
 #include "game/core/keys.h"
 
@@ -57,17 +57,12 @@ std::string NameProblem(const std::string& name) {
     return {};
 }
 
-std::string ShowNumber(double v) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", v);
-    return text;
-}
-
 // What is wrong with `cell` for `column`, or "" after storing it in `car`.
 std::string ReadCell(const Column& column, const engine::Value& cell, CarModel& car) {
     auto range = [&](double v) -> std::string {
         if (v >= column.min && v <= column.max) return {};
-        return "expected " + ShowNumber(column.min) + " to " + ShowNumber(column.max) + ", found " + ShowNumber(v);
+        return "expected " + engine::ShowNumber(column.min) + " to " + engine::ShowNumber(column.max) + ", found " +
+               engine::ShowNumber(v);
     };
     struct Visitor {
         const engine::Value& cell;

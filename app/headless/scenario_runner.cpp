@@ -6,6 +6,7 @@
 #include "app/headless/scenario_lookup.h"
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
+#include "engine/core/terminal_text.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
 #include "engine/ui/color_picker.h"
@@ -27,7 +28,7 @@ void PrintTree(const engine::GameObject& o, int depth) {
     if (!o.activeSelf()) line += " (inactive)";
     if (o.isPersistent() && depth == 0) line += " (persistent)";
     for (auto& c : o.components()) line += " " + engine::TypeNameOf(*c);
-    std::printf("%s\n", line.c_str());
+    std::printf("%s\n", engine::ForTerminal(line).c_str());
     for (auto* child : o.children()) PrintTree(*child, depth + 1);
 }
 
@@ -36,7 +37,8 @@ void PrintTree(const engine::GameObject& o, int depth) {
 ScenarioRunner::ScenarioRunner(Script script, RunnerHooks hooks) : script_(std::move(script)), hooks_(std::move(hooks)) {}
 
 ScenarioRunner::Step ScenarioRunner::Fail(const Command& c, const std::string& why) {
-    std::fprintf(stderr, "%s:%d: %s\n  %s\n", script_.file.c_str(), c.line, c.source.c_str(), why.c_str());
+    std::fprintf(stderr, "%s:%d: %s\n  %s\n", engine::ForTerminal(script_.file).c_str(), c.line,
+                 engine::ForTerminal(c.source).c_str(), engine::ForTerminal(why).c_str());
     exitCode_ = 1;
     return Step::Fail;
 }
@@ -221,13 +223,14 @@ ScenarioRunner::Step ScenarioRunner::Execute(engine::Engine& engine, const Comma
                 std::string shown = ShowStored(e.value);
                 size_t space = shown.find(' ');
                 std::string value = e.value.kind == StoredValue::Kind::Text ? e.value.text : shown.substr(space + 1);
-                std::printf("%s\t%s\t%s\n", e.key.c_str(), shown.substr(0, space).c_str(), value.c_str());
+                std::printf("%s\t%s\t%s\n", engine::ForTerminal(e.key).c_str(), shown.substr(0, space).c_str(),
+                            engine::ForTerminal(value).c_str());
             }
         } else if (c.kind == "scene") {
-            std::printf("scene \"%s\"\n", engine.sceneName().c_str());
+            std::printf("scene \"%s\"\n", engine::ForTerminal(engine.sceneName()).c_str());
             for (auto* root : engine.Roots()) PrintTree(*root, 0);
         } else {
-            for (auto& line : engine.log().lines()) std::printf("%s\n", line.c_str());
+            for (auto& line : engine.log().lines()) std::printf("%s\n", engine::ForTerminal(line).c_str());
         }
         std::fflush(stdout);
         return Step::Next;

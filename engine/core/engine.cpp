@@ -287,8 +287,9 @@ void Engine::PerformSceneLoad(std::string name) {
 }
 
 void Engine::SetResolution(int width, int height, bool fullScreen) {
-    if (width <= 0 || height <= 0) {
-        log_.Error("refused a screen size of " + std::to_string(width) + " x " + std::to_string(height));
+    if (width < 1 || height < 1 || width > kMaxScreenSide || height > kMaxScreenSide) {
+        log_.Error("refused a screen size of " + std::to_string(width) + " x " + std::to_string(height) +
+                   ": each side is 1 to " + std::to_string(kMaxScreenSide) + " pixels");
         return;
     }
     screen_ = {width, height, fullScreen};

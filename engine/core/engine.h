@@ -37,6 +37,10 @@ struct Time {
     uint64_t frameCount = 0;
 };
 
+// The largest screen side the engine takes: an 8K display. A size read from saved settings
+// beyond it (a damaged or edited store) would ask the renderer for gigabytes.
+inline constexpr int kMaxScreenSide = 8192;
+
 struct Screen {
     int width = 1920;
     int height = 1080;
@@ -161,6 +165,7 @@ public:
     SequenceScheduler& sequences() { return sequences_; }
 
     const Screen& screen() const { return screen_; }
+    // Sizes outside 1 to kMaxScreenSide are refused (logged as an error); the screen stays.
     void SetResolution(int width, int height, bool fullScreen);
     std::function<void(const Screen&)> onResolutionChanged;
 

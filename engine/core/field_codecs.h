@@ -10,6 +10,10 @@ namespace engine {
 
 std::string ShowFloat(double v);  // shortest text that reads back to the same float
 inline bool FitsInt(double v) { return v >= -2147483648.0 && v <= 2147483647.0; }
+// A number as written in a file, even one beyond float range (six significant digits).
+std::string ShowNumber(double v);
+// Beyond this a float field would hold infinity.
+inline bool FitsFloat(double v) { return v >= -3.4028234663852886e38 && v <= 3.4028234663852886e38; }
 std::string LoadEvent(Event& e, const Value& v, LoadContext& ctx);
 std::string LoadObjectRef(GameObject*& out, const Value& v, LoadContext& ctx);
 std::string ShowObject(const GameObject* o);
@@ -45,6 +49,7 @@ struct FieldCodec<float> {
     static const char* KindName() { return "float"; }
     static std::string Load(float& m, const Value& v, LoadContext&) {
         if (!v.IsNumber()) return std::string("expected a number, found ") + v.KindName();
+        if (!FitsFloat(v.AsNumber())) return "the number " + ShowNumber(v.AsNumber()) + " is beyond a float";
         m = static_cast<float>(v.AsNumber());
         return {};
     }

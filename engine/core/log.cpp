@@ -2,15 +2,17 @@
 
 #include <cstdio>
 
+#include "engine/core/terminal_text.h"
+
 namespace engine {
 
 void Log::Write(std::string line) {
-    if (echo_) std::fprintf(stdout, "[log] %s\n", line.c_str());
+    if (echo_) std::fprintf(stdout, "[log] %s\n", ForTerminal(line).c_str());
     lines_.push_back(std::move(line));
 }
 
 void Log::Error(std::string line) {
-    std::fprintf(stderr, "error: %s\n", line.c_str());
+    std::fprintf(stderr, "error: %s\n", ForTerminal(line).c_str());
     lines_.push_back("error: " + std::move(line));
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 // The platform log: every line is kept for the run (scenarios check it) and printed as it
-// happens when tracing is on.
+// happens when tracing is on, with control characters shown as escapes.
 #include <string>
 #include <string_view>
 #include <vector>

@@ -7,7 +7,8 @@ namespace engine {
 
 // An http or https address with a host and no spaces or control characters.
 bool IsWebAddress(const std::string& url);
-// Starts the desktop's opener for the address as a program of its own (never through a shell).
+// Starts the desktop's opener for the address as a program of its own (never through a shell)
+// and returns at once: true when it started.
 bool OpenUrlWithDesktop(const std::string& url);
 // Files larger than this are refused by ReadTextFile: no data file of the game comes near it.
 inline constexpr size_t kMaxTextFileBytes = size_t(256) << 20;

@@ -124,6 +124,12 @@ std::string ShowFloat(double v) {
 
 std::string ShowObject(const GameObject* o) { return o ? o->Path() : "none"; }
 
+std::string ShowNumber(double v) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%g", v);
+    return text;
+}
+
 std::string LoadFloats(float* out, int minCount, int maxCount, const Value& v) {
     std::string want = minCount == maxCount ? std::to_string(minCount) : std::to_string(minCount) + " or " +
                                                                              std::to_string(maxCount);
@@ -133,6 +139,8 @@ std::string LoadFloats(float* out, int minCount, int maxCount, const Value& v) {
         return "expected " + want + " numbers, found " + std::to_string(n);
     for (int i = 0; i < n; ++i) {
         if (!v.items()[i].IsNumber()) return "entry " + std::to_string(i) + " is not a number";
+        if (!FitsFloat(v.items()[i].AsNumber()))
+            return "entry " + std::to_string(i) + ": " + ShowNumber(v.items()[i].AsNumber()) + " is beyond a float";
         out[i] = static_cast<float>(v.items()[i].AsNumber());
     }
     return {};

@@ -12,6 +12,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <typeindex>
 #include <vector>
 
@@ -87,6 +88,9 @@ struct ComponentType {
     std::function<std::unique_ptr<Component>(const Component&)> clone;
     std::vector<FieldInfo> fields;
     std::vector<HandlerInfo> handlers;
+    // Rules between fields (a slider's ends in order), checked once a scene has set them all:
+    // "" or what is wrong.
+    std::vector<std::function<std::string(const Component&)>> checks;
     const FieldInfo* FindField(const std::string& n) const;
     const HandlerInfo* FindHandler(const std::string& n) const;
 };
@@ -114,6 +118,7 @@ bool CallHandler(GameObject& target, const std::string& name, const Arg& arg);
 
 template <class M>
 struct FieldCodec;  // specialised in field_codecs.h
+std::string ShowNumber(double v);
 
 template <class T>
 class Schema {
@@ -124,6 +129,22 @@ public:
 
     template <class M>
     void Field(std::string name, M T::*member, std::string doc) { Add(std::move(name), member, std::move(doc), true); }
+    // A number field that a scene may set only from `min` to `max`, both ends included.
+    template <class M>
+        requires std::is_arithmetic_v<M>
+    void Field(std::string name, M T::*member, std::string doc, double min, double max) {
+        Add(std::move(name), member, std::move(doc), true);
+        FieldInfo& f = type_.fields.back();
+        f.kind += " from " + ShowNumber(min) + " to " + ShowNumber(max);
+        f.load = [member, min, max](Component& c, const Value& v, LoadContext& ctx) {
+            if (v.IsNumber() && !(v.AsNumber() >= min && v.AsNumber() <= max))
+                return "expected " + ShowNumber(min) + " to " + ShowNumber(max) + ", found " + ShowNumber(v.AsNumber());
+            return FieldCodec<M>::Load(static_cast<T&>(c).*member, v, ctx);
+        };
+    }
+    void Check(std::function<std::string(const T&)> rule) {
+        type_.checks.push_back([rule = std::move(rule)](const Component& c) { return rule(static_cast<const T&>(c)); });
+    }
     // Run-time state: visible to the scenario runner and listings, never set by a scene.
     template <class M>
     void State(std::string name, M T::*member, std::string doc) { Add(std::move(name), member, std::move(doc), false); }

@@ -2,6 +2,8 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
+#include <string>
 #include <vector>
 
 #include "engine/core/reflection.h"
@@ -52,6 +54,9 @@ public:
         std::string path = parent ? parent->Path() + "/" + label : label;
         for (auto& [key, v] : node.members())
             if (!kObjectKeys.count(key)) return Fail(path, "unknown key '" + key + "'");
+        // Paths name objects: with two siblings of one name, every path to either is ambiguous.
+        if (!siblingNames_.insert({parent, label}).second)
+            return Fail(path, "another object beside it has the same name, so a path cannot tell them apart");
 
         GameObject* object = nullptr;
         if (prefab) {
@@ -109,6 +114,9 @@ public:
                 if (!err.empty())
                     return Fail(p.path, "component " + p.type->name + ", field '" + key + "': " + err) != nullptr;
             }
+            for (auto& check : p.type->checks)
+                if (std::string why = check(*p.component); !why.empty())
+                    return Fail(p.path, "component " + p.type->name + ": " + why) != nullptr;
         }
         return true;
     }
@@ -126,6 +134,7 @@ public:
     const std::string& error() const { return error_; }
 
 private:
+    std::set<std::pair<const GameObject*, std::string>> siblingNames_;
     struct Pending {
         Component* component;
         const ComponentType* type;

@@ -90,9 +90,9 @@ void RigidBody::WakeUp() {
 
 void RigidBody::Describe(Schema<RigidBody>& s) {
     s.Doc("moves its object under gravity, forces and collisions; its colliders and those below form its shape");
-    s.Field("mass", &RigidBody::mass, "kilograms");
-    s.Field("drag", &RigidBody::drag, "share of speed lost per second, 0 .. 1");
-    s.Field("angularDrag", &RigidBody::angularDrag, "share of spin lost per second, 0 .. 1");
+    s.Field("mass", &RigidBody::mass, "kilograms", 0.001, 1e6);
+    s.Field("drag", &RigidBody::drag, "share of speed lost per second", 0, 1);
+    s.Field("angularDrag", &RigidBody::angularDrag, "share of spin lost per second", 0, 1);
     s.Field("useGravity", &RigidBody::useGravity, "false: floats");
     s.Field("isKinematic", &RigidBody::isKinematic, "moved by scripts through its transform; pushes others, is never pushed");
     s.Field("centerOfMass", &RigidBody::centerOfMass, "balance point, local to the object");

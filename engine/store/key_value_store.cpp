@@ -5,6 +5,7 @@
 #include <cstring>
 #include <filesystem>
 
+#include "engine/core/terminal_text.h"
 #include "engine/store/store_files.h"
 
 namespace engine {
@@ -365,7 +366,7 @@ void KeyValueStore::Report(const std::string& line) const {
     if (reporter_)
         reporter_(shown);
     else
-        std::fprintf(stderr, "%s\n", shown.c_str());
+        std::fprintf(stderr, "%s\n", ForTerminal(shown).c_str());
 }
 
 }  // namespace engine

@@ -22,6 +22,11 @@ void Slider::Describe(Schema<Slider>& s) {
     s.Field("maxValue", &Slider::maxValue, "right end");
     s.Field("wholeNumbers", &Slider::wholeNumbers, "true: the value snaps to whole numbers");
     s.Field("onValueChanged", &Slider::onValueChanged, "handlers called when the value changes");
+    s.Check([](const Slider& slider) {
+        return slider.minValue <= slider.maxValue ? std::string()
+                                                   : "minValue " + ShowFloat(slider.minValue) + " is above maxValue " +
+                                                         ShowFloat(slider.maxValue);
+    });
 }
 
 }  // namespace engine
