@@ -156,8 +156,9 @@ private:
             if (a.rect.Contains(x, z)) return &a;
         return nullptr;
     }
+    // A little below the roads crossing it, so that the two never fight for the same pixels.
     float AreaHeight(const MapArea& a) const {
-        return Terrain((a.rect.x0 + a.rect.x1) / 2, (a.rect.z0 + a.rect.z1) / 2);
+        return Terrain((a.rect.x0 + a.rect.x1) / 2, (a.rect.z0 + a.rect.z1) / 2) - 0.03f;
     }
     // The ground beneath everything: hills, laid low under the roads and eased toward them.
     float Ground(float x, float z) const {
@@ -500,6 +501,7 @@ private:
 
     void Park(const MapLot& lot) {
         const MapRect& r = lot.rect;
+        out_.parks.push_back(r);
         float y = GridGround((r.x0 + r.x1) / 2, (r.z0 + r.z1) / 2) + 0.02f;
         mesh_.Quad({r.x0, y, r.z0}, {r.x0, y, r.z1}, {r.x1, y, r.z1}, {r.x1, y, r.z0}, kGrass, {1, 1, 1},
                    static_cast<int>(Surface::Grass), false);
@@ -829,7 +831,7 @@ private:
 const std::vector<MapMaterial>& MapMaterials() {
     static const std::vector<MapMaterial> materials = {
         {"Road", "Asphalt", {1, 1, 1, 1}, 0.25f, {0, 0, 0, 1}, false},
-        {"Dirt Road", "Sand", {0.78f, 0.6f, 0.42f, 1}, 0.05f, {0, 0, 0, 1}, false},
+        {"Dirt Road", "Sand", {0.66f, 0.54f, 0.42f, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Concrete", "Concrete", {0.92f, 0.92f, 0.9f, 1}, 0.15f, {0, 0, 0, 1}, false},
         {"Grass", "Grass", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Soil", "Sand", {0.62f, 0.5f, 0.36f, 1}, 0.05f, {0, 0, 0, 1}, false},

@@ -58,7 +58,7 @@ struct BuiltMap {
     engine::Color sky, fog;
     float sunPitch = 50, sunYaw = -30;
     float waterLevel = 0;
-    std::vector<MapRect> water, paved;  // for pictures
+    std::vector<MapRect> water, paved, parks;  // for pictures
     engine::Color groundColour;         // for pictures
     std::vector<BuiltChunk> chunks;
     std::vector<BuiltLine> roads;   // dense centrelines, for pictures

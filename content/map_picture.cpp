@@ -78,6 +78,7 @@ engine::TextureImage DrawMapPicture(const BuiltMap& map, int pixels, bool routes
     canvas.Fill(Of(map.groundColour, 0.55f));
     for (const MapRect& r : map.paved) canvas.Rect(r, {0.62f, 0.62f, 0.6f});
     for (const MapRect& w : map.water) canvas.Rect(w, {0.18f, 0.36f, 0.58f});
+    for (const MapRect& p : map.parks) canvas.Rect(p, {0.3f, 0.5f, 0.25f});
     for (const BuiltBuilding& b : map.buildings) {
         float shade = std::clamp(0.75f - b.height / 160.f, 0.3f, 0.75f);
         canvas.Rect(b.footprint, {shade * 0.55f, shade * 0.55f, shade * 0.6f}, 0.5f);
