@@ -29,6 +29,10 @@ struct BuiltChunk {
     std::vector<engine::Vec3> vertices;
     std::vector<int> triangles;
     std::vector<int> surfaces;  // one a triangle (Surface)
+    // Walls of buildings and props: solid, but nothing rolls or slides along them, so their
+    // edges need no smoothing (which costs the build most of its time).
+    std::vector<engine::Vec3> solidVertices;
+    std::vector<int> solidTriangles;
     // Meshes for drawing, by material index into MapMaterials().
     std::map<int, std::shared_ptr<engine::MeshGeometry>> meshes;
 };

@@ -34,6 +34,12 @@ engine::MeshGeometry& MapMesh::MeshOf(BuiltChunk& chunk, int material) {
 }
 
 void MapMesh::Collide(BuiltChunk& chunk, Vec3 a, Vec3 b, Vec3 c, int surface) {
+    if (surface == static_cast<int>(Surface::Solid)) {
+        int first = static_cast<int>(chunk.solidVertices.size());
+        chunk.solidVertices.insert(chunk.solidVertices.end(), {a, b, c});
+        chunk.solidTriangles.insert(chunk.solidTriangles.end(), {first, first + 1, first + 2});
+        return;
+    }
     int base = static_cast<int>(chunk.vertices.size());
     chunk.vertices.insert(chunk.vertices.end(), {a, b, c});
     chunk.triangles.insert(chunk.triangles.end(), {base, base + 1, base + 2});
@@ -116,7 +122,7 @@ void MapMesh::Finish(BuiltMap& out) {
         for (auto& [material, mesh] : chunk.meshes) mesh->ComputeBounds();
     out.chunks.clear();
     for (BuiltChunk& chunk : chunks_)
-        if (!chunk.triangles.empty() || !chunk.meshes.empty()) out.chunks.push_back(std::move(chunk));
+        if (!chunk.triangles.empty() || !chunk.solidTriangles.empty() || !chunk.meshes.empty()) out.chunks.push_back(std::move(chunk));
     out.triangleCount = triangles_;
 }
 

@@ -24,10 +24,10 @@ public:
     void Put(int x, int y, Rgb c, float alpha = 1) {
         if (x < 0 || y < 0 || x >= img_.width || y >= img_.height) return;
         uint8_t* p = &img_.rgba[(static_cast<size_t>(y) * static_cast<size_t>(img_.width) + static_cast<size_t>(x)) * 4];
-        const float v[3] = {c.r, c.g, c.b};
+        const float v[3] = {c.r * 255.f, c.g * 255.f, c.b * 255.f};
         for (int k = 0; k < 3; ++k) {
-            float old = static_cast<float>(p[k]) / 255.f;
-            p[k] = static_cast<uint8_t>(std::lround(std::clamp(old + (v[k] - old) * alpha, 0.f, 1.f) * 255.f));
+            float old = static_cast<float>(p[k]);
+            p[k] = static_cast<uint8_t>(std::clamp(old + (v[k] - old) * alpha, 0.f, 255.f) + 0.5f);
         }
         p[3] = 255;
     }
@@ -52,7 +52,8 @@ public:
             for (int x = std::max(0, x0); x <= std::min(img_.width - 1, x1); ++x) {
                 float px = static_cast<float>(x) + 0.5f, py = static_cast<float>(y) + 0.5f;
                 float t = len2 > 0 ? std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.f, 1.f) : 0.f;
-                float d = std::hypot(px - (ax + dx * t), py - (ay + dy * t));
+                float ex = px - (ax + dx * t), ey = py - (ay + dy * t);
+                float d = std::sqrt(ex * ex + ey * ey);
                 float cover = std::clamp(half + 0.5f - d, 0.f, 1.f);
                 if (cover > 0) Put(x, y, c, cover);
             }

@@ -110,6 +110,11 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
             collider->surfaceGrip = grip;
             collider->neighbours = Neighbours(map, i);
         }
+        if (!chunk.solidTriangles.empty()) {
+            auto* walls = engine.CreateObject("Solids", o)->AddComponent<engine::MeshCollider>();
+            walls->vertices = chunk.solidVertices;
+            walls->triangles = chunk.solidTriangles;
+        }
         for (const auto& [index, mesh] : chunk.meshes) {
             const MapMaterial& look = materials[static_cast<size_t>(index)];
             GameObject* part = engine.CreateObject(look.name, o);
