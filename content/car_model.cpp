@@ -114,12 +114,15 @@ std::string ReadRow(const engine::Value& row, CarModel& car) {
 
 bool ReadCarTable(std::vector<CarModel>& cars, std::string& error) {
     const engine::Value* rows = engine::LoadTable("cars", error);
-    if (!rows) return false;
-    const std::string table = "table cars (" + engine::Assets::Path("tables/cars.json") + ")";
+    return rows && ReadCarRows(*rows, engine::Assets::Path("tables/cars.json"), cars, error);
+}
+
+bool ReadCarRows(const engine::Value& rows, const std::string& file, std::vector<CarModel>& cars, std::string& error) {
+    const std::string table = "table cars (" + file + ")";
     std::vector<CarModel> out;
-    for (size_t i = 0; i < rows->items().size(); ++i) {
+    for (size_t i = 0; i < rows.items().size(); ++i) {
         CarModel c;
-        if (std::string why = ReadRow(rows->items()[i], c); !why.empty()) {
+        if (std::string why = ReadRow(rows.items()[i], c); !why.empty()) {
             error = table + ", row " + std::to_string(i) + why;
             return false;
         }

@@ -28,5 +28,7 @@ inline constexpr size_t kMaxCars = 25;
 // missing, unknown or out-of-range column, a name that cannot name an object, a name listed
 // twice, no cars or more than kMaxCars, or a table without the starting cars.
 bool ReadCarTable(std::vector<CarModel>& cars, std::string& error);
+// The same for rows already read from `file`.
+bool ReadCarRows(const engine::Value& rows, const std::string& file, std::vector<CarModel>& cars, std::string& error);
 
 }  // namespace content
