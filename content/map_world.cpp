@@ -95,7 +95,18 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
     auto* light = sun->AddComponent<engine::Light>();
     light->shadows = engine::LightShadows::Soft;
 
-    const auto& materials = MapMaterials();
+    // One shared material of each kind; each chunk is one object drawing a mesh per material.
+    const auto& looks = MapMaterials();
+    GameObject* materialsRoot = engine.CreateObject("Materials", root);
+    std::vector<engine::Material*> materials;
+    for (const MapMaterial& look : looks) {
+        auto* material = engine.CreateObject(look.name, materialsRoot)->AddComponent<engine::Material>();
+        material->color = look.color;
+        material->mainTexture = look.texture;
+        material->smoothness = look.smoothness;
+        material->emission = look.emission;
+        materials.push_back(material);
+    }
     std::vector<float> grip;
     for (const SurfaceInfo& s : kSurfaceInfo) grip.push_back(s.grip);
     GameObject* chunks = engine.CreateObject("Chunks", root);
@@ -116,16 +127,10 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
             walls->triangles = chunk.solidTriangles;
         }
         for (const auto& [index, mesh] : chunk.meshes) {
-            const MapMaterial& look = materials[static_cast<size_t>(index)];
-            GameObject* part = engine.CreateObject(look.name, o);
-            auto* material = part->AddComponent<engine::Material>();
-            material->color = look.color;
-            material->mainTexture = look.texture;
-            material->smoothness = look.smoothness;
-            material->emission = look.emission;
-            auto* drawn = part->AddComponent<engine::StaticMesh>();
+            auto* drawn = o->AddComponent<engine::StaticMesh>();
             drawn->geometry = mesh;
-            drawn->castShadows = look.castShadows;
+            drawn->sharedMaterial = materials[static_cast<size_t>(index)];
+            drawn->castShadows = looks[static_cast<size_t>(index)].castShadows;
         }
     }
 

@@ -3,7 +3,9 @@
 // {"prefab": "<Scene> Map", "name": "Map"} and its game objects refer to what is inside:
 //
 //   Map/Directional Light        the sun (shadows, light colour)
-//   Map/Chunks/Chunk C_R         one collision mesh per chunk; children draw it per material
+//   Map/Chunks/Chunk C_R         one collision mesh per chunk (walls in its child "Solids")
+//                                and a StaticMesh per material
+//   Map/Materials/<name>         the shared materials the chunks are drawn in
 //   Map/Anchors/<name>           named places: "Spawn0", "Drift0 Start", "Race3 Finish", ...
 //   Map/Routes/<name>            the levels' routes as RacingLines ("Drift0", "Race0", ...)
 //   Map/Lanes/<road> forward|back  directed traffic lanes

@@ -18,12 +18,16 @@ void MeshGeometry::ComputeBounds() {
     }
 }
 
-Material* StaticMesh::material() const { return GetComponent<Material>(); }
+Material* StaticMesh::material() const {
+    if (Material* shared = sharedMaterial.Get()) return shared;
+    return GetComponent<Material>();
+}
 
 void StaticMesh::Describe(Schema<StaticMesh>& s) {
     s.Doc("a mesh made in code (a map chunk's merged roads, buildings or props), drawn in its object's Material");
     s.Field("castShadows", &StaticMesh::castShadows, "draws into the sun's shadow map");
     s.Field("receiveShadows", &StaticMesh::receiveShadows, "shows the shadows that fall on it");
+    s.Field("sharedMaterial", &StaticMesh::sharedMaterial, "the material it is drawn in; none: the one on its object");
 }
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #pragma once
 // Draws a mesh made in code: many shapes merged into one list of triangles (a chunk of a
-// map's roads, buildings or trees), in the Material on its own object. The triangles are
+// map's roads, buildings or trees), in a shared Material (or the one on its own object). An
+// object may carry several, one per material, so a chunk of a map is one object. The triangles are
 // shared between copies and never change after they are made, so a front-end uploads them
 // once. Positions are local to the object; each vertex carries a colour that the material
 // multiplies, so one mesh holds buildings of many tints.
@@ -30,6 +31,7 @@ public:
     std::shared_ptr<const MeshGeometry> geometry;
     bool castShadows = true;
     bool receiveShadows = true;
+    Ref<Material> sharedMaterial;  // none: the Material on this object
 
     Material* material() const;
 
