@@ -76,6 +76,7 @@ void Measure(benchmark::State& state, Session& s) {
     state.counters["ui_ms"] = ui / n;
     state.counters["ui_cpu_ms"] = uiCpu / n;
     state.counters["shapes"] = s.window->renderStats().drawn;
+    state.counters["triangles"] = s.window->renderStats().triangles;
 }
 
 void BM_MainMenuFrame(benchmark::State& state) {
@@ -126,6 +127,18 @@ void BM_DriftLevelFrame(benchmark::State& state) {
     Measure(state, s);
 }
 BENCHMARK(BM_DriftLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Each driving map at street level behind the car at its first spawn point, shadows on.
+void BM_MapStreetFrame(benchmark::State& state) {
+    const char* maps[] = {"City Same", "DockYard", "Jungle"};
+    const char* map = maps[state.range(0)];
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow(map);
+    state.SetLabel(map);
+    Measure(state, s);
+}
+BENCHMARK(BM_MapStreetFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
 }  // namespace
 
