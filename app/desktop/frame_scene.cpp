@@ -27,19 +27,24 @@ Vec3 Flat(Vec3 v, Vec3 fallback) {
     return v.Length() > 1e-4f ? v.Normalized() : fallback;
 }
 
-void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::MeshRenderer& r) {
-    ShapeDraw d;
-    Mat4 world = FrameScene::WorldMatrix(o);
-    d.model = world * Mat4::Scale(r.size);
-    d.mesh = r.mesh;
-    if (const engine::Material* m = r.sharedMaterial()) {
+// A draw's look: its material's values, and its shadow switches.
+void Look(ShapeDraw& d, const engine::Material* m, bool castShadows, bool receiveShadows) {
+    if (m) {
         d.color = m->color;
         d.emission = m->emission;
         d.texture = m->mainTexture;
         d.smoothness = m->smoothness;
     }
-    d.castShadows = r.castShadows;
-    d.receiveShadows = r.receiveShadows;
+    d.castShadows = castShadows;
+    d.receiveShadows = receiveShadows;
+}
+
+void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::MeshRenderer& r) {
+    ShapeDraw d;
+    Mat4 world = FrameScene::WorldMatrix(o);
+    d.model = world * Mat4::Scale(r.size);
+    d.mesh = r.mesh;
+    Look(d, r.sharedMaterial(), r.castShadows, r.receiveShadows);
     d.centre = Column(d.model, 3);
     float sx = Column(d.model, 0).Length(), sy = Column(d.model, 1).Length(), sz = Column(d.model, 2).Length();
     d.radius = 0.5f * std::sqrt(sx * sx + sy * sy + sz * sz);
@@ -51,14 +56,7 @@ void AddMesh(FrameScene& scene, const engine::GameObject& o, const engine::Stati
     ShapeDraw d;
     d.model = FrameScene::WorldMatrix(o);
     d.geometry = r.geometry;
-    if (const engine::Material* m = r.material()) {
-        d.color = m->color;
-        d.emission = m->emission;
-        d.texture = m->mainTexture;
-        d.smoothness = m->smoothness;
-    }
-    d.castShadows = r.castShadows;
-    d.receiveShadows = r.receiveShadows;
+    Look(d, r.material(), r.castShadows, r.receiveShadows);
     Vec3 lo = r.geometry->boundsMin, hi = r.geometry->boundsMax;
     d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
     float scale = std::max({Column(d.model, 0).Length(), Column(d.model, 1).Length(), Column(d.model, 2).Length()});
