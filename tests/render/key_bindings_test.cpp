@@ -56,5 +56,15 @@ TEST_F(KeyBindingsTest, ABrokenOrMissingFileKeepsEveryDefault) {
     }
 }
 
+TEST_F(KeyBindingsTest, ANumberNoDoubleHoldsIsRefusedNotAborted) {
+    Write(R"({"Left": ["J"], "Nitro": 1e400})");
+    desktop::KeyBindings keys;
+    std::string error;
+    EXPECT_FALSE(keys.Load(file, Known, error));
+    EXPECT_EQ(error, file + ": line 1, column 26: the number 1e400 is beyond what a number can hold");
+    for (const std::string& action : desktop::KeyBindings::Actions())
+        EXPECT_EQ(keys.Keys(action), desktop::KeyBindings().Keys(action)) << action;
+}
+
 }  // namespace
 }  // namespace render_test
