@@ -230,6 +230,8 @@ void KeyValueStore::Close() {
         Report(kPrefix + std::string("closing with ") + std::to_string(pending_.size()) +
                (pending_.size() == 1 ? " change" : " changes") + " not saved to " + path_);
     pending_.clear();
+    // SQLite folds the log into the file as it closes: a kill then leaves a file part way to it.
+    if (state_ == State::Saving) NoteStore(true);
     db_.Close();
     lock_.Release();
     state_ = State::Memory;

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/store/key_value_store.h"
+#include "engine/store/store_log_ledger.h"
 #include "tests/support/store_support.h"
 #include "tests/support/test_scene.h"
 
@@ -186,6 +187,27 @@ TEST(StoreLog, ALogNothingTiesToTheStoreIsReplayedOnlyAfterTheStoreIsKept) {
     EXPECT_EQ(ReadBytes(r.dir.File(kept[0])), r.backup);
     ASSERT_FALSE(s.messages.empty());
     EXPECT_NE(s.messages[0].find(kept[0]), std::string::npos) << s.messages[0];
+}
+
+TEST(StoreLog, AKillWhileTheLogIsFoldedInLeavesItTheStoresOwn) {
+    TempDir dir;
+    std::string path = dir.File("progress.db");
+    KilledAfter(path, [](KeyValueStore& s) { s.WriteInt("Money", 100); });
+    engine::LogLedger ledger;
+    ASSERT_TRUE(engine::LogLedger::Parse(ReadBytes(path + ".lock"), ledger));
+    EXPECT_EQ(engine::WhoseLog(path, ledger.Text()), engine::LogOwner::Own);
+    // Part of the log copied into the file, as a checkpoint (or the one SQLite makes as it
+    // closes) leaves it when the game dies amid it.
+    std::string bytes = ReadBytes(path);
+    bytes.back() ^= 1;
+    WriteBytes(path, bytes);
+    EXPECT_EQ(engine::WhoseLog(path, ledger.Text()), engine::LogOwner::Foreign);
+    ledger.checkpointing = true;
+    EXPECT_EQ(engine::WhoseLog(path, ledger.Text()), engine::LogOwner::Own);
+    // A log with other salts is another run's, whatever the file.
+    ledger.log.salt2 ^= 1;
+    EXPECT_EQ(engine::WhoseLog(path, ledger.Text()), engine::LogOwner::Foreign);
+    EXPECT_EQ(engine::WhoseLog(path, "not a ledger"), engine::LogOwner::Unknown);
 }
 
 }  // namespace
