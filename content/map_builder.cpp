@@ -229,6 +229,8 @@ private:
                 d.points.push_back(P(static_cast<long>(n) - 1));
             }
             Heights(d);
+            // Where roads cross, the wider one lies on top, so the two never fight for pixels.
+            for (Vec3& p : d.points) p.y += 0.002f * road.width;
             for (size_t i = 0; i < d.segments(); ++i) out_.roadLength += (d.At(i + 1) - d.At(i)).Length();
             out_.roads.push_back({road.name, d.points, road.loop, road.width});
             roads_.push_back(std::move(d));
@@ -831,10 +833,10 @@ private:
 const std::vector<MapMaterial>& MapMaterials() {
     static const std::vector<MapMaterial> materials = {
         {"Road", "Asphalt", {1, 1, 1, 1}, 0.25f, {0, 0, 0, 1}, false},
-        {"Dirt Road", "Sand", {0.66f, 0.54f, 0.42f, 1}, 0.05f, {0, 0, 0, 1}, false},
+        {"Dirt Road", "Asphalt", {1.6f, 1.22f, 0.86f, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Concrete", "Concrete", {0.92f, 0.92f, 0.9f, 1}, 0.15f, {0, 0, 0, 1}, false},
         {"Grass", "Grass", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, false},
-        {"Soil", "Sand", {0.62f, 0.5f, 0.36f, 1}, 0.05f, {0, 0, 0, 1}, false},
+        {"Soil", "Asphalt", {1.55f, 1.32f, 1.0f, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Sand", "Sand", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Pavement", "Concrete", {0.78f, 0.77f, 0.74f, 1}, 0.1f, {0, 0, 0, 1}, false},
         {"Kerb", "Concrete", {1, 1, 0.97f, 1}, 0.2f, {0, 0, 0, 1}, false},
