@@ -18,8 +18,7 @@ void Controller_set::Start() {
 }
 
 void Controller_set::Control(int type) {
-    for (auto& layout : ControllType)
-        if (layout) layout->SetActive(false);
+    for (auto& layout : ControllType) SetShown(layout, false);
     Store().WriteInt(key::Controll, type);
     Show(type);
 }
@@ -31,15 +30,14 @@ int Controller_set::Known(int type) const {
 
 void Controller_set::Show(int type) {
     if (ControllType.empty()) return;
-    if (auto& layout = ControllType[static_cast<size_t>(Known(type))]) layout->SetActive(true);
+    SetShown(ControllType[static_cast<size_t>(Known(type))], true);
 }
 
 TimedSequence Controller_set::Nitro_Key() {
     co_await Wait(kNitroCheckDelay);
     engine::VehicleController* car = engine::VehicleController::ActivePlayerCar(engine());
     if (!car || !car->nitroFitted) co_return;
-    for (auto& key : Nitro_Keys)
-        if (key) key->SetActive(true);
+    for (auto& key : Nitro_Keys) SetShown(key, true);
 }
 
 void Controller_set::Describe(engine::Schema<Controller_set>& s) {

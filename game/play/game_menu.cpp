@@ -163,7 +163,7 @@ void GameMenu::DressCar(GameObject& car) {
 
 void GameMenu::GrafficSetting() {
     if (ThisIsCity && TrafficKey) TrafficKey->SetValue(static_cast<float>(Store().ReadInt(key::Traffic)));
-    if (PausePanel) PausePanel->SetActive(false);
+    SetShown(PausePanel, false);
 }
 
 void GameMenu::SetMusic() {
@@ -173,12 +173,12 @@ void GameMenu::SetMusic() {
 }
 
 void GameMenu::PauseGame() {
-    if (PausePanel) PausePanel->SetActive(true);
+    SetShown(PausePanel, true);
     engine().SetTimeScale(kPausedTimeScale);
 }
 
 void GameMenu::ExitPause() {
-    if (PausePanel) PausePanel->SetActive(false);
+    SetShown(PausePanel, false);
     engine().SetTimeScale(1);
 }
 
