@@ -1,6 +1,6 @@
 #include "game/fuel_ads/fuel_shower.h"
 
-#include "engine/ads/ad_system.h"
+#include "game/fuel_ads/video_flow.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/play/game_menu.h"
@@ -63,34 +63,13 @@ TimedSequence Fuel_Shower::Check() {
     }
 }
 
-void Fuel_Shower::ShowAd() { StartSequence(VideoRefill()); }
+void Fuel_Shower::ShowAd() { VideoRefill(); }
 
-void Fuel_Shower::BuyAd() { StartSequence(VideoRefill()); }
+void Fuel_Shower::BuyAd() { VideoRefill(); }
 
-TimedSequence Fuel_Shower::VideoRefill() {
-    RequestVideo();
-    Show(LoaingMassage, true);
-    co_await Wait(2.f);
-    AskToShow();
-    Show(LoaingMassage, false);
-}
-
-void Fuel_Shower::RequestVideo() {
-    engine::AdSystem& ads = engine::AdSystem::Of(engine());
-    engine::AdRequestCallbacks callbacks;
-    callbacks.onResponse = [](const std::string&) {};
-    callbacks.onRequestError = [this](const engine::AdError&) { StartSequence(ErrorMessage()); };
-    ads.RequestRewardedVideo(*this, ads.settings().zoneId, std::move(callbacks));
-}
-
-void Fuel_Shower::AskToShow() {
-    engine::AdSystem& ads = engine::AdSystem::Of(engine());
-    engine::AdShowCallbacks callbacks;
-    callbacks.onOpened = [](const std::string&) {};
-    callbacks.onClosed = [](const std::string&) {};
-    callbacks.onRewarded = [this](const std::string&) { StartSequence(Refill()); };
-    callbacks.onError = [this](const engine::AdError&) { StartSequence(ErrorMessage()); };
-    ads.ShowAd(*this, ads.settings().zoneId, std::move(callbacks));
+void Fuel_Shower::VideoRefill() {
+    StartSequence(RewardedVideoFlow(this, LoaingMassage, [this] { StartSequence(Refill()); },
+                                    [this] { StartSequence(ErrorMessage()); }));
 }
 
 // Money is taken only when there is a car to fill.

@@ -43,12 +43,10 @@ public:
 private:
     TimedSequence Opening();
     TimedSequence Check();
-    TimedSequence VideoRefill();
+    void VideoRefill();
     TimedSequence Refill();
     TimedSequence ErrorMessage();
     TimedSequence LowMoneyMessage();
-    void RequestVideo();
-    void AskToShow();
     engine::VehicleController* PlayerCar() const;
     std::string CarKeyPrefix() const;
     void ShowGauge();

@@ -1,6 +1,7 @@
 #include "game/fuel_ads/rewarded_ad.h"
 
 #include "engine/ads/ad_system.h"
+#include "game/fuel_ads/video_flow.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/menus/main_menu.h"
@@ -29,39 +30,12 @@ void RewardedAd::Close() { Show(ADmassage, false); }
 
 void RewardedAd::ShowAd() {
     Show(ADmassage, false);
-    StartSequence(VideoFlow());
+    StartSequence(RewardedVideoFlow(this, LoaingMassage, [this] { RewardStep(); }, [this] { ShowError(); }));
 }
 
 void RewardedAd::Reward_Show() {
     work = "Reward";
     ShowAd();
-}
-
-TimedSequence RewardedAd::VideoFlow() {
-    RequestVideo();
-    Show(LoaingMassage, true);
-    // The flow goes on whether or not a video has arrived by then.
-    co_await Wait(2.f);
-    AskToShow();
-    Show(LoaingMassage, false);
-}
-
-void RewardedAd::RequestVideo() {
-    engine::AdSystem& ads = engine::AdSystem::Of(engine());
-    engine::AdRequestCallbacks callbacks;
-    callbacks.onResponse = [](const std::string&) {};
-    callbacks.onRequestError = [this](const engine::AdError&) { ShowError(); };
-    ads.RequestRewardedVideo(*this, ads.settings().zoneId, std::move(callbacks));
-}
-
-void RewardedAd::AskToShow() {
-    engine::AdSystem& ads = engine::AdSystem::Of(engine());
-    engine::AdShowCallbacks callbacks;
-    callbacks.onOpened = [](const std::string&) {};
-    callbacks.onClosed = [](const std::string&) {};
-    callbacks.onRewarded = [this](const std::string&) { RewardStep(); };
-    callbacks.onError = [this](const engine::AdError&) { ShowError(); };
-    ads.ShowAd(*this, ads.settings().zoneId, std::move(callbacks));
 }
 
 // Acts on `work` as it is when the reward arrives.

@@ -2,7 +2,6 @@
 // The main menu's rewarded videos: a video that pays ScoreReward money, and open-world maps
 // that open when a video has played to its end. It initialises the advertising service
 // when the menu starts, which also serves the levels' fuel refills.
-#include "engine/ads/rewarded_video_service.h"
 #include "game/core/script.h"
 
 namespace game {
@@ -28,11 +27,8 @@ public:
     static void Describe(engine::Schema<RewardedAd>& s);
 
 private:
-    TimedSequence VideoFlow();
     TimedSequence MoneyReward();
     TimedSequence ErrorMessage();
-    void RequestVideo();
-    void AskToShow();
     void RewardStep();
     void ShowError();
 };
