@@ -38,6 +38,8 @@ TimedSequence Fuel_Shower::Opening() {
     if (auto* menu = GetComponent<GameMenu>()) SS = menu->ss;
     Car = PlayerCar();
     if (!Car) co_return;
+    // A car that no mode spawned (free driving) is named by its own object.
+    if (SS.empty()) SS = CarName(Car->gameObject()->name());
     const std::string fuelKey = CarKey(SS, suffix::Fuel_Show);
     // The gauge's authored width stands for the fuel the car has now; a car that has none
     // is measured against what a refill would give it, so the scale stays finite.
