@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <thread>
 
 #include "engine/ads/ad_system.h"
 #include "tests/support/test_scene.h"
@@ -144,6 +145,42 @@ TEST_F(AdTest, TheServiceRefusesRequestsBeforeAValidInitialisation) {
     fresh.RequestRewardedVideo(*who, kZone, {{}, [&](const engine::AdError& e) { error = e.zoneId + ": " + e.message; }});
     other.Frame(1 / 60.f);
     EXPECT_EQ(error, kZone + ": the advertising service has not been initialised with a valid application key");
+}
+
+// A network's software that answers from a thread of its own.
+class ThreadedService : public engine::RewardedVideoService {
+public:
+    void Initialize(const std::string&) override {}
+    void RequestRewardedVideo(const std::string& zoneId, engine::AdRequestCallbacks callbacks) override {
+        std::thread([zoneId, callbacks] { callbacks.onResponse(zoneId); }).join();
+    }
+    void ShowAd(const std::string& zoneId, engine::AdShowCallbacks callbacks) override {
+        std::thread([zoneId, callbacks] {
+            callbacks.onOpened(zoneId);
+            callbacks.onRewarded(zoneId);
+            callbacks.onClosed(zoneId);
+        }).join();
+    }
+};
+
+TEST(AdSystemSeam, ANetworkCallingBackFromItsOwnThreadIsHeardOnTheMainLoop) {
+    engine::Engine engine;
+    AdSystem& ads = *engine.AddSystem(std::make_unique<AdSystem>(engine, std::make_unique<ThreadedService>()));
+    ads.UseSettings({kKey, kZone, true, ""});
+    auto* owner = engine.CreateObject("o")->AddComponent<engine::Component>();
+    const std::thread::id main = std::this_thread::get_id();
+    std::vector<std::string> heard;
+    auto note = [&](const char* what) {
+        return [&, what](const std::string&) {
+            EXPECT_EQ(std::this_thread::get_id(), main) << what;
+            heard.push_back(what);
+        };
+    };
+    ads.RequestRewardedVideo(*owner, kZone, {note("response"), {}});
+    ads.ShowAd(*owner, kZone, {note("opened"), note("closed"), note("rewarded"), {}});
+    EXPECT_TRUE(heard.empty());
+    engine.Frame(1 / 60.f);
+    EXPECT_EQ(heard, (std::vector<std::string>{"response", "opened", "rewarded", "closed"}));
 }
 
 TEST(AdSettingsTest, TheKeyIsSeventyLowercaseLettersAndTheZoneTwentyFourHexDigits) {
