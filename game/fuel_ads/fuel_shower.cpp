@@ -1,6 +1,5 @@
 #include "game/fuel_ads/fuel_shower.h"
 
-#include "game/fuel_ads/video_flow.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/play/game_menu.h"
@@ -65,14 +64,9 @@ TimedSequence Fuel_Shower::Check() {
     }
 }
 
-void Fuel_Shower::ShowAd() { VideoRefill(); }
+void Fuel_Shower::ShowAd() { StartSequence(RewardedVideoFlow()); }
 
-void Fuel_Shower::BuyAd() { VideoRefill(); }
-
-void Fuel_Shower::VideoRefill() {
-    StartSequence(RewardedVideoFlow(this, LoaingMassage, [this] { StartSequence(Refill()); },
-                                    [this] { StartSequence(ErrorMessage()); }));
-}
+void Fuel_Shower::BuyAd() { StartSequence(RewardedVideoFlow()); }
 
 // Money is taken only when there is a car to fill.
 void Fuel_Shower::BuyCash() {

@@ -7,11 +7,11 @@
 // upgrade plus 30.
 #include "engine/ui/rect_transform.h"
 #include "engine/vehicle/vehicle_controller.h"
-#include "game/core/script.h"
+#include "game/fuel_ads/video_flow.h"
 
 namespace game {
 
-class Fuel_Shower : public Script {
+class Fuel_Shower : public RewardedVideoScript {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -43,7 +43,9 @@ public:
 private:
     TimedSequence Opening();
     TimedSequence Check();
-    void VideoRefill();
+    engine::GameObject* LoadingMessage() const override { return LoaingMassage.Get(); }
+    void VideoRewarded() override { StartSequence(Refill()); }
+    void VideoFailed() override { StartSequence(ErrorMessage()); }
     TimedSequence Refill();
     TimedSequence ErrorMessage();
     TimedSequence LowMoneyMessage();

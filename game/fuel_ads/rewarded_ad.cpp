@@ -1,7 +1,6 @@
 #include "game/fuel_ads/rewarded_ad.h"
 
 #include "engine/ads/ad_system.h"
-#include "game/fuel_ads/video_flow.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/menus/main_menu.h"
@@ -30,7 +29,7 @@ void RewardedAd::Close() { Show(ADmassage, false); }
 
 void RewardedAd::ShowAd() {
     Show(ADmassage, false);
-    StartSequence(RewardedVideoFlow(this, LoaingMassage, [this] { RewardStep(); }, [this] { ShowError(); }));
+    StartSequence(RewardedVideoFlow());
 }
 
 void RewardedAd::Reward_Show() {

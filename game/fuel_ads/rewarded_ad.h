@@ -2,11 +2,11 @@
 // The main menu's rewarded videos: a video that pays ScoreReward money, and open-world maps
 // that open when a video has played to its end. It initialises the advertising service
 // when the menu starts, which also serves the levels' fuel refills.
-#include "game/core/script.h"
+#include "game/fuel_ads/video_flow.h"
 
 namespace game {
 
-class RewardedAd : public Script {
+class RewardedAd : public RewardedVideoScript {
 public:
     using ObjectRef = engine::Ref<engine::GameObject>;
 
@@ -27,6 +27,9 @@ public:
     static void Describe(engine::Schema<RewardedAd>& s);
 
 private:
+    engine::GameObject* LoadingMessage() const override { return LoaingMassage.Get(); }
+    void VideoRewarded() override { RewardStep(); }
+    void VideoFailed() override { ShowError(); }
     TimedSequence MoneyReward();
     TimedSequence ErrorMessage();
     void RewardStep();

@@ -6,37 +6,36 @@ namespace game {
 
 namespace {
 
-void RequestVideo(engine::Component& owner, std::function<void()> failed) {
-    engine::AdSystem& ads = engine::AdSystem::Of(owner.engine());
-    engine::AdRequestCallbacks callbacks;
-    callbacks.onResponse = [](const std::string&) {};
-    callbacks.onRequestError = [failed](const engine::AdError&) { failed(); };
-    ads.RequestRewardedVideo(owner, ads.settings().zoneId, std::move(callbacks));
-}
-
-void AskToShow(engine::Component& owner, std::function<void()> rewarded, std::function<void()> failed) {
-    engine::AdSystem& ads = engine::AdSystem::Of(owner.engine());
-    engine::AdShowCallbacks callbacks;
-    callbacks.onOpened = [](const std::string&) {};
-    callbacks.onClosed = [](const std::string&) {};
-    callbacks.onRewarded = [rewarded](const std::string&) { rewarded(); };
-    callbacks.onError = [failed](const engine::AdError&) { failed(); };
-    ads.ShowAd(owner, ads.settings().zoneId, std::move(callbacks));
-}
-
-void Show(const engine::Ref<engine::GameObject>& object, bool shown) {
+void Show(engine::GameObject* object, bool shown) {
     if (object) object->SetActive(shown);
 }
 
 }  // namespace
 
-engine::TimedSequence RewardedVideoFlow(engine::Component* owner, engine::Ref<engine::GameObject> loading,
-                                        std::function<void()> rewarded, std::function<void()> failed) {
-    RequestVideo(*owner, failed);
-    Show(loading, true);
-    co_await engine::Wait(2.f);
-    AskToShow(*owner, rewarded, failed);
-    Show(loading, false);
+TimedSequence RewardedVideoScript::RewardedVideoFlow() {
+    RequestVideo();
+    Show(LoadingMessage(), true);
+    co_await Wait(2.f);
+    AskToShow();
+    Show(LoadingMessage(), false);
+}
+
+void RewardedVideoScript::RequestVideo() {
+    engine::AdSystem& ads = engine::AdSystem::Of(engine());
+    engine::AdRequestCallbacks callbacks;
+    callbacks.onResponse = [](const std::string&) {};
+    callbacks.onRequestError = [this](const engine::AdError&) { VideoFailed(); };
+    ads.RequestRewardedVideo(*this, ads.settings().zoneId, std::move(callbacks));
+}
+
+void RewardedVideoScript::AskToShow() {
+    engine::AdSystem& ads = engine::AdSystem::Of(engine());
+    engine::AdShowCallbacks callbacks;
+    callbacks.onOpened = [](const std::string&) {};
+    callbacks.onClosed = [](const std::string&) {};
+    callbacks.onRewarded = [this](const std::string&) { VideoRewarded(); };
+    callbacks.onError = [this](const engine::AdError&) { VideoFailed(); };
+    ads.ShowAd(*this, ads.settings().zoneId, std::move(callbacks));
 }
 
 }  // namespace game
