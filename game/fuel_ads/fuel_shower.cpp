@@ -6,14 +6,6 @@
 
 namespace game {
 
-namespace {
-
-void Show(const Fuel_Shower::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void Fuel_Shower::Start() { StartSequence(Opening()); }
 
 engine::VehicleController* Fuel_Shower::PlayerCar() const {
@@ -56,7 +48,7 @@ TimedSequence Fuel_Shower::Check() {
             ShowGauge();
             Store().WriteFloat(CarKey(SS, suffix::Fuel_Show), Car->fuelTank);
             if (Car->fuelTank == 0.f && once) {
-                Show(panel, true);
+                SetShown(panel, true);
                 once = false;
             }
         }
@@ -85,21 +77,21 @@ TimedSequence Fuel_Shower::Refill() {
     engine::VehicleController* car = PlayerCar();
     if (!car) co_return;
     car->fuelTank = Store().ReadFloat(CarKey(CarKeyPrefix(), suffix::Fuel)) + kRefill;
-    Show(SucsessFuelMassage, true);
+    SetShown(SucsessFuelMassage, true);
     co_await Wait(1.f);
-    Show(SucsessFuelMassage, false);
+    SetShown(SucsessFuelMassage, false);
 }
 
 TimedSequence Fuel_Shower::ErrorMessage() {
-    Show(ErrorMail, true);
+    SetShown(ErrorMail, true);
     co_await Wait(3.f);
-    Show(ErrorMail, false);
+    SetShown(ErrorMail, false);
 }
 
 TimedSequence Fuel_Shower::LowMoneyMessage() {
-    Show(LowMoneyMassage, true);
+    SetShown(LowMoneyMassage, true);
     co_await Wait(2.f);
-    Show(LowMoneyMassage, false);
+    SetShown(LowMoneyMassage, false);
 }
 
 void Fuel_Shower::ShowBuyPanel(engine::GameObject* Panel) {

@@ -7,14 +7,6 @@
 
 namespace game {
 
-namespace {
-
-void Show(const RewardedAd::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 void RewardedAd::Start() {
     engine::AdSystem& ads = engine::AdSystem::Of(engine());
     ads.Initialize(ads.settings().applicationKey);
@@ -22,13 +14,13 @@ void RewardedAd::Start() {
 
 void RewardedAd::Open(std::string scene) {
     work = std::move(scene);
-    Show(ADmassage, true);
+    SetShown(ADmassage, true);
 }
 
-void RewardedAd::Close() { Show(ADmassage, false); }
+void RewardedAd::Close() { SetShown(ADmassage, false); }
 
 void RewardedAd::ShowAd() {
-    Show(ADmassage, false);
+    SetShown(ADmassage, false);
     StartSequence(RewardedVideoFlow());
 }
 
@@ -47,20 +39,20 @@ void RewardedAd::RewardStep() {
 }
 
 TimedSequence RewardedAd::MoneyReward() {
-    Show(SucsessMassage, true);
+    SetShown(SucsessMassage, true);
     Store().WriteInt(key::Money, Store().ReadInt(key::Money) + ScoreReward);
     co_await Wait(2.f);
-    Show(SucsessMassage, false);
+    SetShown(SucsessMassage, false);
 }
 
 void RewardedAd::ShowError() {
-    Show(ErrorMail, true);
+    SetShown(ErrorMail, true);
     StartSequence(ErrorMessage());
 }
 
 TimedSequence RewardedAd::ErrorMessage() {
     co_await Wait(3.f);
-    Show(ErrorMail, false);
+    SetShown(ErrorMail, false);
 }
 
 void RewardedAd::Describe(engine::Schema<RewardedAd>& s) {

@@ -4,20 +4,12 @@
 
 namespace game {
 
-namespace {
-
-void Show(engine::GameObject* object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
-}  // namespace
-
 TimedSequence RewardedVideoScript::RewardedVideoFlow() {
     RequestVideo();
-    Show(LoadingMessage(), true);
+    SetShown(LoadingMessage(), true);
     co_await Wait(2.f);
     AskToShow();
-    Show(LoadingMessage(), false);
+    SetShown(LoadingMessage(), false);
 }
 
 void RewardedVideoScript::RequestVideo() {
