@@ -693,7 +693,9 @@ private:
                 out.push_back(p);
                 continue;
             }
-            float t = std::min(radius * std::tan(turn / 2), 0.45f * std::min(l1, l2));
+            // A route that turns straight back has a turn of pi, where tan(turn / 2) in floats
+            // can come out hugely negative and throw the curve's ends far off the map.
+            float t = std::clamp(radius * std::tan(turn / 2), 0.f, 0.45f * std::min(l1, l2));
             Vec3 from = p - (p - prev) * (t / l1), to = p + (next - p) * (t / l2);
             int steps = std::max(2, static_cast<int>(turn * 8));
             for (int k = 0; k <= steps; ++k) {
