@@ -28,10 +28,13 @@
 #include "engine/ui/image.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/minimap.h"
+#include "engine/ui/modal_panel.h"
+#include "engine/ui/padlock.h"
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_sounds.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/racing_line.h"
@@ -83,6 +86,9 @@ void RegisterEngineComponents() {
     types.Add<StaticMesh>("StaticMesh");
     types.Add<ChunkCollider>("ChunkCollider");
     types.Add<WalkableArea>("WalkableArea");
+    types.Add<ModalPanel>("ModalPanel");
+    types.Add<Padlock>("Padlock");
+    types.Add<UiSounds>("UiSounds");
 }
 
 }  // namespace engine

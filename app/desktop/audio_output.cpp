@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 #include <SDL_mixer.h>
+#include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -39,6 +42,30 @@ void Feed(void* data, Uint8* stream, int bytes) {
         }
 }
 
+// The sound libraries print their own complaints to standard error while they look for a
+// device (eight lines from ALSA on a machine without one); the game says it once itself.
+class QuietStandardError {
+public:
+    QuietStandardError() {
+        std::fflush(stderr);
+        saved_ = dup(STDERR_FILENO);
+        int null = open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (saved_ >= 0 && null >= 0) dup2(null, STDERR_FILENO);
+        if (null >= 0) close(null);
+    }
+    ~QuietStandardError() {
+        if (saved_ < 0) return;
+        std::fflush(stderr);
+        dup2(saved_, STDERR_FILENO);
+        close(saved_);
+    }
+    QuietStandardError(const QuietStandardError&) = delete;
+    QuietStandardError& operator=(const QuietStandardError&) = delete;
+
+private:
+    int saved_ = -1;
+};
+
 uint64_t KeyOf(const engine::AudioSource& s) { return (uint64_t(s.Id().generation) << 32) | s.Id().index; }
 
 }  // namespace
@@ -53,6 +80,7 @@ AudioOutput::~AudioOutput() {
 }
 
 bool AudioOutput::Open(std::string& why) {
+    QuietStandardError quiet;
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         why = SDL_GetError();
         return false;

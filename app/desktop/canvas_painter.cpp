@@ -11,6 +11,7 @@
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
 #include "engine/ui/minimap.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/vehicle/racing_line.h"
 #include "engine/ui/text.h"
 
@@ -146,9 +147,17 @@ void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {
     engine::GameObject& o = *item.object;
     engine::Rect r = canvas_->ToWindow(item.rect);
     float s = canvas_->scaleY();
+    auto* modal = o.GetComponent<engine::ModalPanel>();
+    if (modal && !modal->enabled()) modal = nullptr;
+    if (modal)
+        draw_->AddRectFilled({canvas_->x, canvas_->y}, {canvas_->x + canvas_->width, canvas_->y + canvas_->height},
+                             Col({0, 0, 0, std::clamp(modal->dim, 0.f, 1.f)}));
     auto* button = o.GetComponent<engine::Button>();
     if (button && !button->enabled()) button = nullptr;
-    float rounding = button ? 10 * s : 0;
+    // A button with a clear picture is a place to press, not a thing to see (the splash's).
+    if (auto* image = o.GetComponent<engine::Image>(); button && image && image->enabled() && image->color.a <= 0)
+        return;
+    float rounding = button ? 10 * s : (modal ? 18 * s : 0);
 
     if (auto* image = o.GetComponent<engine::Image>(); image && image->enabled()) {
         GLuint tex = image->sprite.empty() ? 0 : textures_->Get(image->sprite);
@@ -160,6 +169,7 @@ void CanvasPainter::PaintItem(const CanvasItem& item, bool hovered) {
     } else if (button) {
         draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col({0.15f, 0.19f, 0.28f, 0.92f}), rounding);
     }
+    if (modal) draw_->AddRect(TopLeft(r), BottomRight(r), Col({1, 1, 1, 0.16f}), rounding, 0, std::max(1.f, 2 * s));
     if (button) {
         if (!button->interactable)
             draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col({0.2f, 0.2f, 0.2f, 0.45f}), rounding);
@@ -374,18 +384,25 @@ void CanvasPainter::PaintTouch(const engine::TouchControl& touch, const engine::
 }
 
 void CanvasPainter::PaintOpenList(const engine::Dropdown& list) {
-    auto* rt = list.GetComponent<engine::RectTransform>();
-    if (!rt) return;
-    engine::Rect box = rt->CanvasRect();
+    const CanvasPointer::ListLayout layout = pointer_->OpenListLayout();
     float s = canvas_->scaleY();
-    for (int i = 0; i < int(list.options.size()); ++i) {
-        engine::Rect r = canvas_->ToWindow(CanvasPointer::ListEntry(box, i));
+    for (int i = layout.first; i < layout.first + layout.shown; ++i) {
+        engine::Rect r = canvas_->ToWindow(layout.Entry(i));
         bool chosen = i == list.value;
         draw_->AddRectFilled(TopLeft(r), BottomRight(r), Col(chosen ? engine::Color{1, 0.85f, 0.6f, 1} : kField));
         draw_->AddRect(TopLeft(r), BottomRight(r), Col({0.1f, 0.1f, 0.1f, 0.3f}), 0, 0, s);
         float pad = r.height * 0.3f;
         PaintText({r.x + pad, r.y, r.width - 2 * pad, r.height}, list.options[size_t(i)], r.height * 0.55f, kInk,
                   engine::Text::kLeft);
+    }
+    if (layout.shown < layout.count) {  // more than fits: a bar shows where the shown part lies
+        engine::Rect first = canvas_->ToWindow(layout.Entry(layout.first));
+        engine::Rect last = canvas_->ToWindow(layout.Entry(layout.first + layout.shown - 1));
+        float top = std::min(first.y, last.y), span = std::max(first.y, last.y) + last.height - top;
+        float x = first.x + first.width - 8 * s;
+        float y0 = top + span * float(layout.first) / float(layout.count);
+        float y1 = top + span * float(layout.first + layout.shown) / float(layout.count);
+        draw_->AddRectFilled({x, y0}, {x + 5 * s, y1}, Col({0.1f, 0.1f, 0.1f, 0.55f}), 3 * s);
     }
 }
 

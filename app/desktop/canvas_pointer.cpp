@@ -5,6 +5,7 @@
 #include "app/desktop/ad_video_painter.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 
 namespace desktop {
 
@@ -21,7 +22,8 @@ engine::Component* Interactive(engine::GameObject& o) {
         engine::Component* p = c.get();
         if (dynamic_cast<engine::Button*>(p) || dynamic_cast<engine::Toggle*>(p) || dynamic_cast<engine::Slider*>(p) ||
             dynamic_cast<engine::Dropdown*>(p) || dynamic_cast<engine::InputField*>(p) ||
-            dynamic_cast<engine::ColorPicker*>(p) || dynamic_cast<engine::TouchControl*>(p))
+            dynamic_cast<engine::ColorPicker*>(p) || dynamic_cast<engine::TouchControl*>(p) ||
+            dynamic_cast<engine::Padlock*>(p))
             return p;
     }
     return nullptr;
@@ -33,11 +35,20 @@ bool Blocks(engine::GameObject& o) {
     return image && image->enabled();
 }
 
+bool Within(const engine::GameObject* o, const engine::GameObject* ancestor) {
+    for (; o; o = o->parent())
+        if (o == ancestor) return true;
+    return false;
+}
+
 }  // namespace
 
 engine::Component* CanvasPointer::Target(const engine::Engine& engine, float x, float y) {
     std::vector<CanvasItem> items = Canvas::Items(engine);
+    const engine::ModalPanel* modal = engine::ModalPanel::Top(engine);
     for (auto it = items.rbegin(); it != items.rend(); ++it) {
+        // Beneath a shown panel, the dimmed screen takes every press and does nothing with it.
+        if (modal && !Within(it->object, modal->gameObject())) return nullptr;
         if (!it->rect.Contains(x, y) || !Blocks(*it->object)) continue;
         for (engine::GameObject* o = it->object; o; o = o->parent())
             if (engine::Component* c = Interactive(*o)) return c;
@@ -47,6 +58,7 @@ engine::Component* CanvasPointer::Target(const engine::Engine& engine, float x, 
 }
 
 bool CanvasPointer::OnCanvas(const engine::Engine& engine, float x, float y) {
+    if (engine::ModalPanel::Top(engine)) return true;  // the dimmed screen takes every press
     for (const CanvasItem& item : Canvas::Items(engine))
         if (item.rect.Contains(x, y) && Blocks(*item.object)) return true;
     return false;
@@ -58,8 +70,52 @@ void CanvasPointer::PointWorld(engine::Engine& engine, float x, float y) {
                                    y / engine::RectTransform::kCanvasHeight * float(s.height));
 }
 
-engine::Rect CanvasPointer::ListEntry(const engine::Rect& box, int index) {
-    return {box.x, box.y + box.height * float(index + 1), box.width, box.height};
+engine::Rect CanvasPointer::ListLayout::Entry(int index) const {
+    const float h = box.height;
+    const int row = index - first;
+    if (upward) return {box.x, box.y - h * float(shown - row), box.width, h};
+    return {box.x, box.y + h * float(row + 1), box.width, h};
+}
+
+CanvasPointer::ListLayout CanvasPointer::LayOutList(const engine::Rect& box, int count, int first) {
+    ListLayout l;
+    l.box = box;
+    l.count = count;
+    const float h = std::max(1.f, box.height);
+    const int below = int((engine::RectTransform::kCanvasHeight - box.y - box.height) / h);
+    const int above = int(box.y / h);
+    if (count <= below) {
+        l.shown = count;
+    } else if (count <= above) {
+        l.shown = count;
+        l.upward = true;
+    } else {
+        l.upward = above > below;
+        l.shown = std::max(1, std::max(above, below));
+    }
+    l.first = std::clamp(first, 0, std::max(0, count - l.shown));
+    return l;
+}
+
+CanvasPointer::ListLayout CanvasPointer::OpenListLayout() const {
+    engine::Dropdown* list = open_.Get();
+    if (!list) return {};
+    return LayOutList(RectOf(*list), int(list->options.size()), listFirst_);
+}
+
+void CanvasPointer::Scroll(float steps) {
+    if (!open_.Get()) return;
+    ListLayout l = OpenListLayout();
+    listFirst_ = std::clamp(l.first - int(steps), 0, std::max(0, l.count - l.shown));
+}
+
+bool CanvasPointer::Back(engine::Engine& engine) {
+    if (open_.Get()) {
+        open_ = nullptr;
+        return true;
+    }
+    engine::ModalPanel* panel = engine::ModalPanel::Top(engine);
+    return panel && panel->Close();
 }
 
 bool CanvasPointer::IsPressed(const engine::Component* c) const {
@@ -71,14 +127,14 @@ bool CanvasPointer::IsPressed(const engine::Component* c) const {
 bool CanvasPointer::PickFromOpenList(float x, float y) {
     engine::Dropdown* list = open_.Get();
     if (!list) return false;
+    const ListLayout layout = OpenListLayout();
     open_ = nullptr;
-    engine::Rect box = RectOf(*list);
-    for (int i = 0; i < int(list->options.size()); ++i)
-        if (ListEntry(box, i).Contains(x, y)) {
+    for (int i = layout.first; i < layout.first + layout.shown; ++i)
+        if (layout.Entry(i).Contains(x, y)) {
             list->SetValue(i);
             return true;
         }
-    return box.Contains(x, y);  // a press on the box itself only closes the list
+    return layout.box.Contains(x, y);  // a press on the box itself only closes the list
 }
 
 void CanvasPointer::Unfocus() {
@@ -107,6 +163,11 @@ void CanvasPointer::Down(engine::Engine& engine, int pointer, float x, float y) 
     if (auto* b = dynamic_cast<engine::Button*>(target); b && !b->interactable) return;
     if (auto* list = dynamic_cast<engine::Dropdown*>(target)) {
         open_ = list;
+        listFirst_ = std::max(0, list->value);  // scrolled to the entry chosen now
+        return;
+    }
+    if (auto* lock = dynamic_cast<engine::Padlock*>(target)) {
+        lock->Refuse();
         return;
     }
     if (auto* field = dynamic_cast<engine::InputField*>(target)) {

@@ -13,6 +13,7 @@
 #include "app/desktop/gl.h"
 #include "app/desktop/screenshot.h"
 #include "engine/ads/ad_system.h"
+#include "engine/input/button_shortcut.h"
 
 namespace desktop {
 
@@ -66,7 +67,10 @@ bool Frontend::Open(std::string& error) {
     std::string keys = options_.keyBindingsFile.empty() ? KeyBindings::DefaultPath() : options_.keyBindingsFile;
     if (!input_.LoadBindings(keys, why)) std::fprintf(stderr, "drift: %s\n", why.c_str());
     audio_ = std::make_unique<AudioOutput>();
-    if (!audio_->Open(why)) engine_.log().Write("no sound: " + why);
+    if (!audio_->Open(why)) {
+        std::fprintf(stderr, "no sound device: playing silent\n");
+        engine_.log().Write("no sound: " + why);
+    }
     Layout();
     return true;
 }
@@ -127,6 +131,10 @@ bool Frontend::HandleEvents() {
             if (e.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) Layout();
         }
         if (e.type == SDL_TEXTINPUT) pointer_.Text(e.text.text);
+        if (e.type == SDL_MOUSEWHEEL) pointer_.Scroll(float(e.wheel.y));
+        // "Any" shortcuts (the splash's skip) take the first press of any key or pad button.
+        if ((e.type == SDL_KEYDOWN && !e.key.repeat && !pointer_.focused()) || e.type == SDL_CONTROLLERBUTTONDOWN)
+            engine::ButtonShortcut::Press(engine_, "Any");
         if (e.type == SDL_KEYDOWN && e.key.keysym.sym == SDLK_BACKSPACE) pointer_.Backspace();
         if (e.type == SDL_KEYDOWN && (e.key.keysym.sym == SDLK_RETURN || e.key.keysym.sym == SDLK_KP_ENTER))
             pointer_.Enter();
@@ -135,7 +143,9 @@ bool Frontend::HandleEvents() {
 }
 
 void Frontend::Step(float dt) {
-    input_.Apply(engine_, pointer_.focused() == nullptr);
+    // The back key closes what is open on the canvas first; with nothing open it pauses.
+    if (input_.Apply(engine_, pointer_.focused() == nullptr) && !pointer_.Back(engine_))
+        engine::ButtonShortcut::Press(engine_, "Pause");
     auto t0 = std::chrono::steady_clock::now();
     engine_.Frame(dt);
     times_.gameMs = MsSince(t0);

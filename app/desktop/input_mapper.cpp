@@ -83,7 +83,10 @@ InputMapper::Reading InputMapper::Gamepads() const {
         if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_X) ||
             SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_RIGHTSHOULDER))
             r.nitro = 1;
-        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START)) r.pause = true;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_START) ||
+            SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK) ||
+            SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B))
+            r.pause = true;
     }
     return r;
 }
@@ -97,7 +100,7 @@ void InputMapper::Write(engine::Engine& engine, const std::string& axis, float v
     engine.input().SetAxis(axis, value);
 }
 
-void InputMapper::Apply(engine::Engine& engine, bool keyboardFree) {
+bool InputMapper::Apply(engine::Engine& engine, bool keyboardFree) {
     Reading k = keyboardFree ? Keyboard() : Reading{};
     Reading g = Gamepads();
     std::map<std::string, float> touch;
@@ -111,11 +114,10 @@ void InputMapper::Apply(engine::Engine& engine, bool keyboardFree) {
     Write(engine, engine::axis::kHandbrake, sum(engine::axis::kHandbrake, std::max(k.handbrake, g.handbrake)));
     Write(engine, engine::axis::kNitro, sum(engine::axis::kNitro, std::max(k.nitro, g.nitro)));
     bool pause = k.pause || g.pause;
-    if (pause != pauseHeld_) {
-        engine.input().SetButton("Pause", pause);
-        if (pause) engine::ButtonShortcut::Press(engine, "Pause");
-    }
+    const bool pressed = pause && !pauseHeld_;
+    if (pause != pauseHeld_) engine.input().SetButton("Pause", pause);
     pauseHeld_ = pause;
+    return pressed;
 }
 
 }  // namespace desktop

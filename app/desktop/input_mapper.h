@@ -2,7 +2,8 @@
 // Keyboard and gamepads (SDL's game-controller API) and the on-screen touch controls, turned
 // into the engine's virtual axes ("Horizontal", "Throttle", "Brake", "Handbrake", "Nitro")
 // and the "Pause" button. An axis is written only when the devices' value for it changes,
-// so a scenario's `drive` lines keep theirs while nobody touches a control.
+// so a scenario's `drive` lines keep theirs while nobody touches a control. Esc and a
+// gamepad's back or start button are the back key: the front-end decides what it closes.
 #include <map>
 #include <string>
 #include <vector>
@@ -26,8 +27,9 @@ public:
     // Reads remapped keys; false (and the reason) for a broken file, defaults kept.
     bool LoadBindings(const std::string& path, std::string& error);
     void HandleEvent(const SDL_Event& event);
-    // keyboardFree: false while an input field takes the typing.
-    void Apply(engine::Engine& engine, bool keyboardFree);
+    // keyboardFree: false while an input field takes the typing. True when the back key
+    // went down.
+    bool Apply(engine::Engine& engine, bool keyboardFree);
 
 private:
     struct Reading {

@@ -69,6 +69,11 @@ void Synth::Next(Voice& v, double dt, float& left, float& right) {
         left = right = v.filter * wobble * 0.8f;
     } else if (name == "Click") {
         left = right = float(std::sin(kTau * 1800.0 * t) * std::exp(-t * 70.0)) * 0.6f;
+    } else if (name == "Refuse") {
+        // Two low buzzes: no.
+        double f = 140.0, gate = std::fmod(t, 0.11) < 0.08 ? 1.0 : 0.0;
+        double buzz = std::sin(kTau * f * t) > 0 ? 1.0 : -1.0;
+        left = right = float(buzz * gate * std::exp(-t * 6.0)) * 0.3f;
     } else if (name == "Coin") {
         double f = t < 0.08 ? 988.0 : 1319.0;
         left = right = float(std::sin(kTau * f * t) * std::exp(-t * 9.0)) * 0.4f;

@@ -5,12 +5,34 @@
 #include <backends/imgui_impl_sdl.h>
 #include <imgui.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 
 #include "app/desktop/gl.h"
 
 namespace desktop {
+
+void FitToRoom(int& width, int& height, int roomWidth, int roomHeight) {
+    if (width <= 0 || height <= 0 || roomWidth <= 0 || roomHeight <= 0) return;
+    if (width <= roomWidth && height <= roomHeight) return;
+    const double scale = std::min(double(roomWidth) / width, double(roomHeight) / height);
+    width = std::max(1, int(width * scale));
+    height = std::max(1, int(height * scale));
+}
+
+void Window::FitToDisplay(int& width, int& height) const {
+    // Drawing offscreen (tests, screenshots) there is no display to fit: any size is drawn.
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "offscreen") return;
+    SDL_Rect room;
+    int display = window_ ? SDL_GetWindowDisplayIndex(window_) : 0;
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &room) != 0) return;
+    // Leave room for the window's frame and title bar.
+    int top = 0, left = 0, bottom = 0, right = 0;
+    if (window_) SDL_GetWindowBordersSize(window_, &top, &left, &bottom, &right);
+    FitToRoom(width, height, room.w - left - right, room.h - top - bottom);
+}
 
 Window::~Window() {
     if (imgui_) {
@@ -30,6 +52,7 @@ bool Window::Open(const std::string& title, int width, int height, bool fullScre
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
     Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (fullScreen) flags |= SDL_WINDOW_FULLSCREEN_DESKTOP;
+    else FitToDisplay(width, height);
     window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width, height, flags);
     if (!window_) {
         error = std::string("cannot open a window: ") + SDL_GetError();
@@ -62,7 +85,9 @@ void Window::SetMode(int width, int height, bool fullScreen) {
         return;
     }
     SDL_SetWindowFullscreen(window_, 0);
+    FitToDisplay(width, height);
     SDL_SetWindowSize(window_, width, height);
+    SDL_SetWindowPosition(window_, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
 
 void Window::DrawableSize(int& width, int& height) const { SDL_GL_GetDrawableSize(window_, &width, &height); }

@@ -9,6 +9,7 @@ const std::vector<AudioClip>& AudioClip::BuiltIn() {
         {"Click", 0.08f, Kind::Effect},      {"Coin", 0.35f, Kind::Effect},
         {"Countdown", 0.4f, Kind::Effect},   {"Crash", 0.6f, Kind::Effect},
         {"Engine", 1, Kind::Loop},           {"Skid", 1, Kind::Loop},
+        {"Refuse", 0.22f, Kind::Effect},
     };
     return clips;
 }

@@ -22,6 +22,7 @@ inline constexpr const char* kWorldPress = "WorldPress";
 
 class Input {
 public:
+
     void SetAxis(const std::string& name, float value) { axes_[name] = value; }
     float GetAxis(const std::string& name) const {
         auto it = axes_.find(name);

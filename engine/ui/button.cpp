@@ -1,9 +1,12 @@
 #include "engine/ui/button.h"
 
+#include "engine/ui/ui_sounds.h"
+
 namespace engine {
 
 bool Button::Click() {
     if (!interactable || !isActiveAndEnabled()) return false;
+    UiSounds::PlayClick(engine());
     onClick.Invoke();
     return true;
 }

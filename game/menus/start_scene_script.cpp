@@ -9,6 +9,15 @@ void StartSceneScript::Start() { StartSequence(GotoNextScene()); }
 
 TimedSequence StartSceneScript::GotoNextScene() {
     co_await Wait(TimeToNextScene);
+    GoToMenu();
+}
+
+void StartSceneScript::Skip() { GoToMenu(); }
+
+// Once: a press in the last frame of the display time must not load the loading screen twice.
+void StartSceneScript::GoToMenu() {
+    if (leaving_) return;
+    leaving_ = true;
     Store().WriteText(key::Place, "Main Menu");
     LoadScene("Loading");
 }
@@ -16,6 +25,7 @@ TimedSequence StartSceneScript::GotoNextScene() {
 void StartSceneScript::Describe(engine::Schema<StartSceneScript>& s) {
     s.Doc("the splash scene: after its display time, goes to \"Main Menu\" through the loading screen");
     s.Field("TimeToNextScene", &StartSceneScript::TimeToNextScene, "seconds of game time the splash stays up");
+    s.Handler("Skip", &StartSceneScript::Skip);
 }
 
 }  // namespace game

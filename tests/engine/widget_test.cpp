@@ -7,6 +7,7 @@
 #include "engine/ui/input_field.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
+#include "engine/ui/ui_sounds.h"
 #include "tests/support/probe.h"
 
 namespace {
@@ -68,3 +69,21 @@ TEST_F(WidgetTest, HiddenOrDisabledButtonsDoNothing) {
 }
 
 }  // namespace
+
+TEST_F(WidgetTest, EveryButtonPressClicksThroughTheScenesControlSounds) {
+    auto* button = control->AddComponent<engine::Button>();
+    button->Click();  // no UiSounds in the scene: silent, and no harm done
+    engine::GameObject* sounds = engine.CreateObject("UiSounds");
+    auto* source = sounds->AddComponent<engine::AudioSource>();
+    auto* ui = sounds->AddComponent<engine::UiSounds>();
+    ui->click = engine::AudioClip::Find("Click");
+    ui->refuse = engine::AudioClip::Find("Refuse");
+    ASSERT_FALSE(ui->refuse.empty());
+    button->Click();
+    button->Click();
+    EXPECT_EQ(source->oneShotCount(), 2u);
+    EXPECT_EQ(source->lastOneShot().name, "Click");
+    button->interactable = false;
+    button->Click();
+    EXPECT_EQ(source->oneShotCount(), 2u) << "a press that does nothing makes no sound";
+}

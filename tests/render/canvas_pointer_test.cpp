@@ -1,10 +1,13 @@
 // Presses on the canvas reach the widgets' own operations; what lies on top takes them.
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "app/desktop/canvas_pointer.h"
 #include "app/desktop/input_mapper.h"
 #include "engine/core/engine.h"
 #include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/text.h"
 
 namespace render_test {
@@ -18,11 +21,18 @@ struct ClickCounter : engine::Component {
     static void Describe(engine::Schema<ClickCounter>& s) { s.Handler("Count", &ClickCounter::Count); }
 };
 
+struct PanelHider : engine::Component {
+    void Hide() { gameObject()->SetActive(false); }
+    static void Describe(engine::Schema<PanelHider>& s) { s.Handler("Hide", &PanelHider::Hide); }
+};
+
 class CanvasPointerTest : public ::testing::Test {
 protected:
     static void SetUpTestSuite() {
         if (!engine::TypeRegistry::Instance().Find("ClickCounter"))
             engine::TypeRegistry::Instance().Add<ClickCounter>("ClickCounter");
+        if (!engine::TypeRegistry::Instance().Find("PanelHider"))
+            engine::TypeRegistry::Instance().Add<PanelHider>("PanelHider");
     }
     engine::Engine e;
     CanvasPointer pointer;
@@ -119,7 +129,8 @@ TEST_F(CanvasPointerTest, ChoiceListsOpenAndTakeTheEntryPressed) {
     d->options = {"Screen size", "1270 x 720", "1000 x 600"};
     Tap(200, 120);
     ASSERT_EQ(pointer.openList(), d);
-    engine::Rect third = CanvasPointer::ListEntry({100, 100, 300, 50}, 2);
+    engine::Rect third = pointer.OpenListLayout().Entry(2);
+    EXPECT_GT(third.y, 100) << "room below: it opens downward";
     Tap(third.x + 10, third.y + 10);
     EXPECT_EQ(d->value, 2);
     EXPECT_EQ(pointer.openList(), nullptr);
@@ -127,6 +138,101 @@ TEST_F(CanvasPointerTest, ChoiceListsOpenAndTakeTheEntryPressed) {
     Tap(1500, 900);
     EXPECT_EQ(pointer.openList(), nullptr) << "a press elsewhere closes the list";
     EXPECT_EQ(d->value, 2);
+}
+
+TEST_F(CanvasPointerTest, AListNearTheBottomOpensUpwardAndOneTooLongForTheScreenScrolls) {
+    auto* d = Widget("Controls", {40, 950, 360, 80})->AddComponent<engine::Dropdown>();
+    d->options = {"Arrows", "Steering wheel", "Tilt"};
+    Tap(100, 990);
+    CanvasPointer::ListLayout up = pointer.OpenListLayout();
+    EXPECT_TRUE(up.upward);
+    EXPECT_EQ(up.shown, 3);
+    for (int i = 0; i < 3; ++i) {
+        engine::Rect r = up.Entry(i);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.height, 950) << "entry " << i << " sits above the box";
+    }
+    engine::Rect last = up.Entry(2);
+    Tap(last.x + 10, last.y + 10);
+    EXPECT_EQ(d->value, 2) << "every entry can be reached";
+
+    auto* tall = Widget("Long", {600, 500, 300, 100})->AddComponent<engine::Dropdown>();
+    for (int i = 0; i < 12; ++i) tall->options.push_back("Entry " + std::to_string(i));
+    Tap(700, 550);
+    CanvasPointer::ListLayout l = pointer.OpenListLayout();
+    EXPECT_LT(l.shown, 12);
+    EXPECT_EQ(l.first, 0);
+    for (int i = l.first; i < l.first + l.shown; ++i) {
+        engine::Rect r = l.Entry(i);
+        EXPECT_GE(r.y, 0);
+        EXPECT_LE(r.y + r.height, engine::RectTransform::kCanvasHeight);
+    }
+    pointer.Scroll(-100);  // all the way down
+    l = pointer.OpenListLayout();
+    EXPECT_EQ(l.first + l.shown, 12);
+    engine::Rect end = l.Entry(11);
+    Tap(end.x + 10, end.y + 10);
+    EXPECT_EQ(tall->value, 11);
+}
+
+TEST_F(CanvasPointerTest, AShownPanelTakesEveryPressAndTheBackKeyClosesTheTopOne) {
+    ClickCounter* beneath = nullptr;
+    CountedButton({760, 850, 400, 90}, beneath);  // where the menu's Exit is
+    engine::GameObject* panel = Widget("Levels", {160, 120, 1600, 700});
+    panel->AddComponent<engine::Image>();
+    auto* modal = panel->AddComponent<engine::ModalPanel>();
+    engine::GameObject* back = Widget("Back", {600, 600, 400, 90}, panel);
+    back->AddComponent<engine::Image>();
+    auto* backButton = back->AddComponent<engine::Button>();
+    engine::EventBinding hide;
+    hide.target = panel;
+    hide.handler = "Hide";
+    panel->AddComponent<PanelHider>();
+    backButton->onClick.bindings.push_back(hide);
+    modal->closeButton = backButton;
+
+    Tap(960, 890);
+    EXPECT_EQ(beneath->clicks, 0) << "the dimmed menu beneath takes no press";
+    Tap(800, 750);  // the panel's Back
+    EXPECT_FALSE(panel->activeSelf());
+    Tap(960, 890);
+    EXPECT_EQ(beneath->clicks, 1) << "with the panel gone the menu works again";
+
+    panel->SetActive(true);
+    auto* d = Widget("List", {200, 200, 300, 50}, panel)->AddComponent<engine::Dropdown>();
+    d->options = {"a", "b"};
+    Tap(460, 340);
+    ASSERT_EQ(pointer.openList(), d);
+    EXPECT_TRUE(pointer.Back(e));
+    EXPECT_EQ(pointer.openList(), nullptr) << "back closes the open list first";
+    EXPECT_TRUE(panel->activeSelf());
+    EXPECT_TRUE(pointer.Back(e));
+    EXPECT_FALSE(panel->activeSelf()) << "then the panel, through its own close button";
+    EXPECT_FALSE(pointer.Back(e)) << "nothing left to close";
+}
+
+TEST_F(CanvasPointerTest, APadlockRefusesThePressesOfTheTileItCoversAndShakesIt) {
+    ClickCounter* counter = nullptr;
+    engine::Button* tile = CountedButton({440, 150, 300, 200}, counter);
+    engine::GameObject* lock = Widget("Lock", {0, 0, 300, 200}, tile->gameObject());
+    lock->AddComponent<engine::Image>();
+    auto* padlock = lock->AddComponent<engine::Padlock>();
+    e.Frame(1.f / 60);
+    Tap(590, 250);
+    EXPECT_EQ(counter->clicks, 0);
+    EXPECT_TRUE(padlock->shaking());
+    auto* rt = tile->GetComponent<engine::RectTransform>();
+    float farthest = 0;
+    for (int i = 0; i < 60; ++i) {
+        e.Frame(1.f / 60);
+        farthest = std::max(farthest, std::fabs(rt->x - 440));
+    }
+    EXPECT_GT(farthest, 3) << "the tile shook";
+    EXPECT_FALSE(padlock->shaking());
+    EXPECT_EQ(rt->x, 440) << "and came back to its place";
+    lock->SetActive(false);
+    Tap(590, 250);
+    EXPECT_EQ(counter->clicks, 1) << "unlocked, the tile takes its press";
 }
 
 TEST_F(CanvasPointerTest, TypingGoesToThePressedFieldWholeCharactersAtATime) {
