@@ -17,6 +17,7 @@
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/racing_line.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_recovery.h"
 
 namespace content {
 
@@ -29,6 +30,8 @@ constexpr float kHalfX = 55, kHalfZ = 35, kCorner = 16;  // the loop: a rounded 
 constexpr float kRoadWidth = 11;
 constexpr const char* kCar = "Zerar";
 constexpr const char* kLevelPrefab = "GameMenu";
+constexpr float kWorldHalf = 200;  // the ground's half width: a wall stands at its edge
+constexpr float kTrackNitro = 200;  // ten seconds of boost, so shift does something here
 constexpr float kPi = 3.14159265f;
 
 // The loop's centre line from the middle of the south straight, anticlockwise seen from
@@ -69,8 +72,10 @@ public:
         auto& library = engine::PrefabLibrary::Instance();
         if (library.Has(kLevelPrefab) && !library.Build(e_, kLevelPrefab, nullptr, error)) return false;
         Ground();
+        Walls();
         Road();
         Line();
+        Recovery();
         Ramp();
         Boxes();
         Gate();
@@ -97,6 +102,29 @@ private:
         GameObject* g = Shape("Ground", nullptr, {0, -0.5f, 0}, engine::PrimitiveMesh::Box, {400, 1, 400},
                               {0.55f, 0.75f, 0.45f, 1}, "Grass");
         g->AddComponent<engine::BoxCollider>()->size = {400, 1, 400};
+    }
+
+    // A low wall round the edge of the ground: nobody drives off the world.
+    void Walls() {
+        GameObject* walls = e_.CreateObject("Walls");
+        const float h = 1.2f, t = 1;
+        const float at = kWorldHalf - t / 2, span = 2 * kWorldHalf;
+        struct Side {
+            const char* name;
+            Vec3 at, size;
+        };
+        for (const Side& side : {Side{"North", {0, h / 2, at}, {span, h, t}}, Side{"South", {0, h / 2, -at}, {span, h, t}},
+                                 Side{"East", {at, h / 2, 0}, {t, h, span}}, Side{"West", {-at, h / 2, 0}, {t, h, span}}}) {
+            GameObject* wall = Shape(side.name, walls, side.at, engine::PrimitiveMesh::Box, side.size,
+                                     {0.85f, 0.85f, 0.85f, 1}, "Kerb");
+            wall->AddComponent<engine::BoxCollider>()->size = side.size;
+        }
+    }
+
+    // R (or a pad's Y) puts the car back on the loop; so does a fall or a roll.
+    void Recovery() {
+        GameObject* o = e_.CreateObject("Recovery");
+        o->AddComponent<engine::VehicleRecovery>()->route = e_.Find("Racing Line")->GetComponent<engine::RacingLine>();
     }
 
     // Flat pieces laid on the ground: the ground's collider carries the cars.
@@ -179,7 +207,10 @@ private:
         if (!car) return false;
         car->localPosition = {-6, kRestHeight, -kHalfZ};
         car->localRotation = engine::Quat::AngleAxis(90, {0, 1, 0});
-        car->GetComponent<engine::VehicleController>()->controlEnabled = true;
+        auto* controller = car->GetComponent<engine::VehicleController>();
+        controller->controlEnabled = true;
+        controller->nitroFitted = true;
+        controller->nitroAmount = kTrackNitro;
         for (auto* chassis : car->GetComponentsInChildren<engine::Chassis>(true)) chassis->SetEnabled(true);
         // No garage setup reaches the test track: the car shows its first wheel style.
         for (auto* wheel : car->GetComponentsInChildren<engine::MeshRenderer>(true))

@@ -1,7 +1,8 @@
 #pragma once
-// "Test Track": flat ground with a closed road loop and its racing line, a ramp, a stack of
-// loose boxes, a gate volume that counts the player's laps, and one player's car on the
-// start straight, ready to drive.
+// "Test Track": flat ground walled at its edge, with a closed road loop and its racing line,
+// a ramp, a stack of loose boxes, a gate volume that counts the player's laps, a recovery
+// that puts the car back on the loop (R), and one player's car with nitro on the start
+// straight, ready to drive.
 #include "engine/core/engine.h"
 
 namespace content {

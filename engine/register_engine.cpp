@@ -39,6 +39,7 @@
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/racing_line.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_recovery.h"
 #include "engine/vehicle/wheel_collider.h"
 
 namespace engine {
@@ -75,6 +76,7 @@ void RegisterEngineComponents() {
     types.Add<TriggerCounter>("TriggerCounter");
     types.Add<WheelCollider>("WheelCollider");
     types.Add<VehicleController>("VehicleController");
+    types.Add<VehicleRecovery>("VehicleRecovery");
     types.Add<AIRacerController>("AIRacerController");
     types.Add<RacingLine>("RacingLine");
     types.Add<Chassis>("Chassis");

@@ -66,7 +66,7 @@ InputMapper::Reading InputMapper::Keyboard() const {
         return 0.f;
     };
     return {down("Left"), down("Right"), down("Throttle"), down("Brake"), down("Handbrake"), down("Nitro"),
-            down("Pause") > 0};
+            down("Pause") > 0, down("Reset") > 0};
 }
 
 InputMapper::Reading InputMapper::Gamepads() const {
@@ -87,6 +87,7 @@ InputMapper::Reading InputMapper::Gamepads() const {
             SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_BACK) ||
             SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_B))
             r.pause = true;
+        if (SDL_GameControllerGetButton(pad, SDL_CONTROLLER_BUTTON_Y)) r.reset = true;
     }
     return r;
 }
@@ -117,6 +118,9 @@ bool InputMapper::Apply(engine::Engine& engine, bool keyboardFree) {
     const bool pressed = pause && !pauseHeld_;
     if (pause != pauseHeld_) engine.input().SetButton("Pause", pause);
     pauseHeld_ = pause;
+    const bool reset = k.reset || g.reset;
+    if (reset != resetHeld_) engine.input().SetButton(engine::button::kReset, reset);
+    resetHeld_ = reset;
     return pressed;
 }
 

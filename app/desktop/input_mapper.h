@@ -35,6 +35,7 @@ private:
     struct Reading {
         float left = 0, right = 0, throttle = 0, brake = 0, handbrake = 0, nitro = 0;
         bool pause = false;
+        bool reset = false;
     };
     Reading Keyboard() const;
     Reading Gamepads() const;
@@ -45,6 +46,7 @@ private:
     std::vector<_SDL_GameController*> pads_;
     std::map<std::string, float> written_;
     bool pauseHeld_ = false;
+    bool resetHeld_ = false;
 };
 
 }  // namespace desktop

@@ -8,7 +8,7 @@
 namespace desktop {
 
 const std::vector<std::string>& KeyBindings::Actions() {
-    static const std::vector<std::string> actions = {"Left", "Right", "Throttle", "Brake", "Handbrake", "Nitro", "Pause"};
+    static const std::vector<std::string> actions = {"Left", "Right", "Throttle", "Brake", "Handbrake", "Nitro", "Pause", "Reset"};
     return actions;
 }
 
@@ -16,7 +16,7 @@ KeyBindings::KeyBindings()
     : keys_{{"Left", {"Left", "A"}},       {"Right", {"Right", "D"}},
             {"Throttle", {"Up", "W"}},     {"Brake", {"Down", "S"}},
             {"Handbrake", {"Space"}},      {"Nitro", {"Left Shift", "Right Shift"}},
-            {"Pause", {"Escape"}}} {}
+            {"Pause", {"Escape"}},         {"Reset", {"R"}}} {}
 
 std::string KeyBindings::DefaultPath() {
     const char* config = std::getenv("XDG_CONFIG_HOME");

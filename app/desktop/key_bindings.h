@@ -1,6 +1,7 @@
 #pragma once
 // Which keys drive which action. Defaults: arrows or WASD to steer, throttle and brake; space
-// the handbrake; shift the nitro; Esc pause. A settings file may remap any action:
+// the handbrake; shift the nitro; Esc pause; R puts the car back on the road. A settings
+// file may remap any action:
 //     { "Left": ["Left", "A"], "Nitro": ["Left Shift", "N"] }
 // with SDL's key names. An action the file leaves out keeps its default keys.
 #include <map>
@@ -11,7 +12,7 @@ namespace desktop {
 
 class KeyBindings {
 public:
-    static const std::vector<std::string>& Actions();  // Left, Right, Throttle, Brake, Handbrake, Nitro, Pause
+    static const std::vector<std::string>& Actions();  // Left, Right, Throttle, Brake, Handbrake, Nitro, Pause, Reset
 
     KeyBindings();
     // $XDG_CONFIG_HOME/drift/keys.json, or ~/.config/drift/keys.json; empty without a home.

@@ -18,6 +18,7 @@ namespace button {
 // Held while a press on the 3D world, one that no control took, lasts: taps and drags on the
 // scene. The press's place is the world pointer.
 inline constexpr const char* kWorldPress = "WorldPress";
+inline constexpr const char* kReset = "Reset";  // puts the car back on the road
 }  // namespace button
 
 class Input {
