@@ -31,6 +31,8 @@ const char* UsageText() {
            "  --scene \"NAME\"      start in this scene instead of the launch scene\n"
            "  --screen W H        the device's screen size (headless default 1920 x 1080)\n"
            "  --windowed          keep a window of the chosen size instead of going full screen\n"
+           "  --render-scale S    draw the 3D picture at this share of the screen size, 0.4 to 1,\n"
+           "                      or \"auto\" (the default: smaller while frames run long)\n"
            "  --assets DIR        where the scenes, prefabs and tables are\n"
            "  --trace             print scene loads and the platform log as they happen\n"
            "  --list-components   print every component class with its fields and handlers\n"
@@ -94,6 +96,16 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             if (!value(v)) return false;
             if (!ToNumber(v, n) || !(n > 0 && n <= 1)) { error = "--frame-dt takes seconds between 0 and 1"; return false; }
             out.frameDt = static_cast<float>(n);
+        } else if (a == "--render-scale") {
+            if (!value(v)) return false;
+            if (std::string_view(v) == "auto") {
+                out.renderScale = 0.f;
+            } else if (ToNumber(v, n) && n >= 0.4 && n <= 1) {
+                out.renderScale = static_cast<float>(n);
+            } else {
+                error = "--render-scale takes \"auto\" or a share from 0.4 to 1";
+                return false;
+            }
         } else if (a == "--screen") {
             double w = 0, h = 0;
             if (i + 2 >= argc || !ToNumber(argv[i + 1], w) || !ToNumber(argv[i + 2], h) ||

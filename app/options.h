@@ -20,6 +20,7 @@ struct Options {
     std::optional<unsigned long long> seed;
     float frameDt = 1.f / 60.f;
     std::optional<int> screenWidth, screenHeight;
+    std::optional<float> renderScale;  // 0: automatic
 };
 
 // False with a message for arguments that make no sense.

@@ -19,6 +19,8 @@ int RunInWindow(engine::Engine& engine, const Options& options, FrameScript* scr
     }
     // A scripted run plays the same frames as it would headless.
     if (script) window.fixedFrameDt = options.frameDt;
+    // So are its screenshots: full size unless asked otherwise.
+    window.renderScale = options.renderScale.value_or(script ? 1.f : 0.f);
     return desktop::RunWindow(engine, window, script);
 }
 

@@ -7,12 +7,19 @@
 
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 
 #include "app/desktop/frontend.h"
 #include "app/game_setup.h"
+#include "content/car_builder.h"
 #include "engine/data/prefab_library.h"
+#include "engine/render/camera.h"
+#include "engine/render/ground_marks.h"
+#include "engine/render/mesh_renderer.h"
+#include "engine/render/smoke.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "tests/render/sample_track.h"
@@ -35,8 +42,9 @@ struct Session {
         std::error_code ec;
         std::filesystem::remove_all(storeDir, ec);
     }
-    bool Open(benchmark::State& state) {
+    bool Open(benchmark::State& state, float renderScale = 1) {
         desktop::WindowOptions options;
+        options.renderScale = renderScale;
         options.width = 1280;
         options.height = 720;
         options.windowed = true;
@@ -49,8 +57,8 @@ struct Session {
     }
 };
 
-void Measure(benchmark::State& state, Session& s) {
-    for (int i = 0; i < 10; ++i) {
+void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
+    for (int i = 0; i < warmUp; ++i) {
         s.window->Step(1.f / 60);
         s.window->Draw();
         s.window->Show();
@@ -77,7 +85,75 @@ void Measure(benchmark::State& state, Session& s) {
     state.counters["ui_cpu_ms"] = uiCpu / n;
     state.counters["shapes"] = s.window->renderStats().drawn;
     state.counters["triangles"] = s.window->renderStats().triangles;
+    state.counters["render_scale"] = s.window->times().renderScale;
 }
+
+// The test track with the car in mid-drift: smoke and skid marks filled to their caps
+// behind it, the picture frozen there (range(0) 1) or the same view without them (0).
+void BM_TestTrackDrift(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow("Test Track");
+    for (int i = 0; i < 60; ++i) s.window->Step(1.f / 60);
+    engine::GameObject* car = s.engine.FindWithTag("Player");
+    if (!car) return state.SkipWithError("no car on the test track");
+    engine::Smoke& smoke = engine::Smoke::Of(s.engine);
+    engine::GroundMarks& marks = engine::GroundMarks::Of(s.engine);
+    const engine::Vec3 at = car->position(), back = car->forward() * -1.f, side = car->right();
+    for (int i = 0; i < smoke.capacity; ++i) {
+        float t = float(i) / float(smoke.capacity);
+        smoke.Emit(at + back * (1 + 9 * t) + side * (std::sin(t * 20) * 1.5f) + engine::Vec3{0, 0.3f, 0}, {}, 0.5f,
+                   3, 0.5f);
+    }
+    for (int i = 0; i < marks.capacity; ++i) {
+        float z = float(i % 200) * 0.3f, x = float(i / 200) * 0.5f - 1;
+        engine::Vec3 a = at + back * z + side * x + engine::Vec3{0, -0.8f, 0};
+        marks.Lay(a - side * 0.11f, a + side * 0.11f, a + side * 0.11f + back * 0.3f, a - side * 0.11f + back * 0.3f, 0.7f);
+    }
+    // Let the puffs grow to mid-life, then hold everything still.
+    for (int i = 0; i < 60; ++i) s.window->Step(1.f / 60);
+    s.engine.SetTimeScale(0);
+    smoke.SetEnabled(state.range(0) != 0);
+    marks.SetEnabled(state.range(0) != 0);
+    state.SetLabel(state.range(0) ? "with smoke and marks at their caps" : "the same view without them");
+    Measure(state, s);
+    state.counters["puffs"] = double(smoke.puffs().size());
+    state.counters["marks"] = double(marks.marks().size());
+}
+BENCHMARK(BM_TestTrackDrift)->Arg(1)->Arg(0)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// Ten cars of the table side by side in front of the camera, wheels and all.
+void BM_TenCarsFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow("Test Track");
+    std::vector<content::CarModel> cars;
+    std::string error;
+    if (!content::ReadCarTable(cars, error)) return state.SkipWithError(error.c_str());
+    engine::GameObject* player = s.engine.FindWithTag("Player");
+    if (!player) return state.SkipWithError("no car on the test track");
+    const engine::Vec3 at = player->position(), ahead = player->forward(), side = player->right();
+    for (int i = 0; i < 9; ++i) {
+        engine::GameObject* car = content::BuildCar(s.engine, cars[size_t(i) % cars.size()], content::CarRole::Racer);
+        float row = float(i / 3) * 7 + 7, col = float(i % 3 - 1) * 3.5f;
+        car->localPosition = at + ahead * row + side * col;
+        car->localRotation = player->rotation();
+    }
+    for (int i = 0; i < 30; ++i) s.window->Step(1.f / 60);
+    s.engine.SetTimeScale(0);
+    Measure(state, s);
+}
+BENCHMARK(BM_TenCarsFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
+// The test track with the render scale left to itself, after it has had time to settle;
+// run pinned to two cores (taskset -c 0,1) for the small machine's figure.
+void BM_TestTrackAutoScale(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state, 0)) return;
+    s.engine.LoadSceneNow("Test Track");
+    Measure(state, s, 600);
+}
+BENCHMARK(BM_TestTrackAutoScale)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
 void BM_MainMenuFrame(benchmark::State& state) {
     Session s;

@@ -3,6 +3,8 @@
 #include <functional>
 #include <string>
 
+#include "content/car_body.h"
+#include "content/car_parts.h"
 #include "engine/audio/audio_source.h"
 #include "engine/physics/box_collider.h"
 #include "engine/physics/layers.h"
@@ -13,6 +15,7 @@
 #include "engine/render/text_mesh.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/chassis.h"
+#include "engine/vehicle/vehicle_effects.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/wheel_collider.h"
 
@@ -20,7 +23,6 @@ namespace content {
 
 using engine::Color;
 using engine::GameObject;
-using engine::PrimitiveMesh;
 using engine::Vec3;
 
 namespace {
@@ -69,13 +71,14 @@ private:
         if (tag && player_) o->SetTag(tag);
         return o;
     }
-    engine::MeshRenderer* Look(GameObject* o, PrimitiveMesh mesh, Vec3 size, Color color, bool shown = true) {
+    engine::MeshRenderer* Look(GameObject* o, MeshPtr mesh, Color color, float smoothness,
+                               Color emission = {0, 0, 0, 1}) {
         auto* m = o->AddComponent<engine::Material>();
         m->color = color;
+        m->smoothness = smoothness;
+        m->emission = emission;
         auto* r = o->AddComponent<engine::MeshRenderer>();
-        r->mesh = mesh;
-        r->size = size;
-        r->SetEnabled(shown);
+        r->sharedMesh = std::move(mesh);
         return r;
     }
     Color Paint() const {
@@ -111,28 +114,41 @@ private:
 
     // The visible body and its colliders, under the chassis that leans it.
     void Shell() {
-        const float L = spec_.length, W = spec_.width;
+        const CarBody body = BuildCarBody(spec_.Shape());
         GameObject* chassis = Object("Chassis", root_, {0, -kLift, 0});
         chassis->AddComponent<engine::Chassis>()->SetEnabled(false);
 
         // One box from the floor to the roof holds the car up against the world. The
         // player's sits on the painted "Body" part (what volumes look for); an opponent's on
         // its root, where its AIRacerController is.
-        const Vec3 shell{W, kBodyHeight + kCabinHeight, L};
-        GameObject* lower = Object("Body", chassis, {0, kClearance + kBodyHeight / 2, 0}, "Body");
-        Look(lower, PrimitiveMesh::Box, {W, kBodyHeight, L}, Paint());
-        auto* box = (player_ ? lower : root_)->AddComponent<engine::BoxCollider>();
+        const Vec3 shell{spec_.width, kBodyHeight + kCabinHeight, spec_.length};
+        GameObject* paint = Object("Body", chassis, {}, "Body");
+        Look(paint, body.paint, Paint(), 0.7f);
+        auto* box = (player_ ? paint : root_)->AddComponent<engine::BoxCollider>();
         box->size = shell;
-        if (player_) box->center = {0, kLift - lower->localPosition.y, 0};
+        if (player_) box->center = {0, kLift, 0};
 
-        const float roofTop = kClearance + kBodyHeight + kCabinHeight;
-        GameObject* cabin = Object("Cabin", chassis, {0, roofTop - kCabinHeight / 2, -0.08f * L}, "Body");
-        Look(cabin, PrimitiveMesh::Box, {W - 0.2f, kCabinHeight, 0.46f * L}, Paint());
+        GameObject* glass = Object("Glass", chassis, {}, "Glass");
+        Look(glass, body.glass, {0, 0, 0, 0.34f}, 0.95f)->castShadows = false;
+        Look(Object("Trim", chassis, {}), body.trim, {1, 1, 1, 1}, 0.55f);
+        Look(Object("Interior", chassis, {}), body.interior, {1, 1, 1, 1}, 0.1f)->castShadows = false;
+        Look(Object("Headlights", chassis, {}), body.headlights, {1, 1, 0.95f, 1}, 0.9f, {0.55f, 0.55f, 0.5f, 1});
+        GameObject* tail = Object("TailLights", chassis, {});
+        Look(tail, body.tailLights, {0.75f, 0.05f, 0.04f, 1}, 0.9f, {0.2f, 0.01f, 0.01f, 1});
+        auto* effects = root_->AddComponent<engine::VehicleEffects>();
+        effects->brakeLights = tail->GetComponent<engine::Material>();
+        const MeshPtr flame = FlameMesh(0.55f, 0.05f);
+        for (float side : {-1.f, 1.f}) {
+            GameObject* f = Object(side < 0 ? "NitroFlameL" : "NitroFlameR", chassis,
+                                   {side * body.exhaust.x, body.exhaust.y, body.exhaust.z});
+            auto* r = Look(f, flame, {1, 1, 1, 0.85f}, 0, {1.2f, 0.6f, 0.25f, 1});
+            r->castShadows = false;
+            r->receiveShadows = false;
+            f->SetActive(false);
+            effects->nitroFlames.push_back(f);
+        }
 
-        GameObject* glass = Object("Glass", chassis, {0, roofTop - 0.21f, 0.2f * L}, "Glass");
-        Look(glass, PrimitiveMesh::Wedge, {W - 0.25f, 0.4f, 0.14f * L}, {0, 0, 0, 0.34f});
-
-        if (spec_.spoilerMount && player_) Spoilers(chassis, L, W, kClearance + kBodyHeight);
+        if (spec_.spoilerMount && player_) Spoilers(chassis, body);
 
         if (player_) {
             GameObject* shadow = Object("Shadow", chassis, {0, kClearance, 0}, "Shadow");
@@ -140,11 +156,12 @@ private:
             glow->color = {0, 0, 0, 1};
             auto* projector = shadow->AddComponent<engine::Projector>();
             projector->material = glow;
-            projector->width = W + 0.4f;
-            projector->length = L + 0.4f;
-            Plate(chassis, "PlateBack", {0, kClearance + 0.2f, -L / 2 - 0.01f}, 0);
-            Plate(chassis, "PlateFront", {0, kClearance + 0.2f, L / 2 + 0.01f}, 180);
+            projector->width = spec_.width + 0.4f;
+            projector->length = spec_.length + 0.4f;
         }
+        // Every car carries plates; only the player's are the "Pelak" the garage writes.
+        Plate(chassis, "PlateBack", body.plateBack, 0);
+        Plate(chassis, "PlateFront", body.plateFront, 180);
     }
 
     void Plate(GameObject* parent, const char* name, Vec3 at, float yaw) {
@@ -152,27 +169,28 @@ private:
         plate->localRotation = engine::Quat::AngleAxis(yaw, {0, 1, 0});
         auto* text = plate->AddComponent<engine::TextMesh>();
         text->text = "Kestraline";
-        text->characterSize = 0.09f;
+        text->characterSize = 0.085f;
+        text->color = {0.05f, 0.07f, 0.2f, 1};
     }
 
-    void Spoilers(GameObject* chassis, float L, float W, float deck) {
-        GameObject* mount = Object("Spoiler", chassis, {0, deck, -0.45f * L}, "Spoiler");
+    void Spoilers(GameObject* chassis, const CarBody& body) {
+        GameObject* mount = Object("Spoiler", chassis, body.spoilerMount, "Spoiler");
         for (int i = 1; i <= kSpoilers; ++i) {
             std::string tag = "Spoiler" + std::to_string(i);
-            float lift = 0.08f + 0.025f * static_cast<float>(i % 5);
-            float span = W * (0.72f + 0.02f * static_cast<float>(i % 4));
-            GameObject* wing = Object(tag, mount, {0, lift, -0.02f * static_cast<float>(i % 3)}, tag.c_str());
-            Color c = i % 2 ? Color{0.08f, 0.08f, 0.08f, 1} : Color{0.85f, 0.1f, 0.1f, 1};
-            Look(wing, i % 3 == 0 ? PrimitiveMesh::Wedge : PrimitiveMesh::Box, {span, 0.05f + 0.01f * (i % 3), 0.28f}, c,
-                 false);
+            GameObject* wing = Object(tag, mount, {}, tag.c_str());
+            Look(wing, SpoilerMesh(i, body.deckWidth), {1, 1, 1, 1}, 0.6f)->SetEnabled(false);
         }
     }
 
     void Wheels(engine::VehicleController& car) {
-        const float halfBase = 0.3f * spec_.length, halfTrack = (spec_.width - 0.25f) / 2;
+        const float halfBase = spec_.wheelbase / 2, halfTrack = (spec_.width - 0.25f) / 2;
         const float mountY = kWheelRadius + kTravel / 2;
         GameObject* models = Object("WheelModel", root_, {0, -kLift, 0}, "WheelModel");
         GameObject* colliders = Object("Wheels", root_, {0, -kLift, 0});
+        // Opponents show one style and have no use for the others.
+        const int styles = player_ ? kWheelStyles : 1;
+        std::vector<MeshPtr> meshes;
+        for (int style = 1; style <= styles; ++style) meshes.push_back(WheelMesh(style, kWheelRadius));
         struct Corner {
             const char* name;
             Vec3 at;
@@ -184,13 +202,13 @@ private:
                                   {"RR", {halfTrack, mountY, -halfBase}, &car.RR}};
         for (const Corner& c : corners) {
             GameObject* pivot = Object(c.name, models, c.at - Vec3{0, kTravel / 2, 0});
-            // Opponents show one style and have no use for the others.
-            for (int style = 1; style <= (player_ ? kWheelStyles : 1); ++style) {
+            for (int style = 1; style <= styles; ++style) {
                 std::string tag = "Wheel" + std::to_string(style);
                 GameObject* model = Object(tag, pivot, {}, tag.c_str());
-                float tread = 0.2f + 0.02f * static_cast<float>(style);
-                Color rim{0.15f + 0.17f * static_cast<float>(style % 5), 0.15f + 0.1f * static_cast<float>(style % 3), 0.2f, 1};
-                Look(model, PrimitiveMesh::Wheel, {tread, 2 * kWheelRadius, 2 * kWheelRadius}, rim, !player_ && style == 1);
+                auto* r = Look(model, meshes[size_t(style - 1)], {1, 1, 1, 1}, 0.6f);
+                // The wheel's face looks out on both sides of the car.
+                r->size = {c.at.x < 0 ? -1.f : 1.f, 1, 1};
+                r->SetEnabled(!player_ && style == 1);
             }
             GameObject* wheel = Object(c.name, colliders, c.at);
             auto* collider = wheel->AddComponent<engine::WheelCollider>();

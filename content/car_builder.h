@@ -9,6 +9,7 @@
 // shows its wheels and is driven by a disabled AIRacerController. Both start with
 // controlEnabled off and the Chassis switched off.
 #include "content/car_model.h"
+#include "content/car_parts.h"
 #include "engine/core/engine.h"
 
 namespace content {
@@ -18,9 +19,7 @@ enum class CarRole { Player, Racer };
 engine::GameObject* BuildCar(engine::Engine& engine, const CarModel& model, CarRole role,
                              engine::GameObject* parent = nullptr);
 
-inline constexpr int kWheelStyles = 5;
 // Where a car's origin rests above flat ground: place cars this high (or a little higher).
 inline constexpr float kRestHeight = 0.81f;
-inline constexpr int kSpoilers = 13;
 
 }  // namespace content

@@ -17,7 +17,7 @@ namespace {
 struct Column {
     const char* name;
     std::variant<std::string CarModel::*, int CarModel::*, float CarModel::*, bool CarModel::*,
-                 engine::DriveWheels CarModel::*>
+                 engine::DriveWheels CarModel::*, BodyStyle CarModel::*>
         member;
     double min = 0, max = 0;  // numbers only, both ends allowed
 };
@@ -35,6 +35,15 @@ const Column kColumns[] = {
     {"drive", &CarModel::drive},
     {"length", &CarModel::length, 2, 20},
     {"width", &CarModel::width, 1, 5},
+    {"body", &CarModel::body},
+    {"height", &CarModel::height, 1, 2.2},
+    {"wheelbase", &CarModel::wheelbase, 1, 15},
+    {"cabinFront", &CarModel::cabinFront, 0.15, 0.6},
+    {"cabinRear", &CarModel::cabinRear, 0.45, 1},
+    {"rake", &CarModel::rake, 0, 3},
+    {"rearRake", &CarModel::rearRake, 0, 3},
+    {"nose", &CarModel::nose, 0, 1},
+    {"tail", &CarModel::tail, 0, 1},
 };
 
 constexpr size_t kMaxNameBytes = 64;
@@ -94,6 +103,7 @@ std::string ReadCell(const Column& column, const engine::Value& cell, CarModel& 
         std::string operator()(engine::DriveWheels CarModel::*m) const {
             return engine::kDriveWheelNames.Load(car.*m, cell);
         }
+        std::string operator()(BodyStyle CarModel::*m) const { return kBodyStyleNames.Load(car.*m, cell); }
     };
     return std::visit(Visitor{cell, car, range}, column.member);
 }
@@ -107,10 +117,30 @@ std::string ReadRow(const engine::Value& row, CarModel& car) {
     }
     for (const Column& column : kColumns)
         if (!row.Find(column.name)) return ", column \"" + std::string(column.name) + "\": missing";
+    // The shape's numbers must make a body that holds together.
+    if (car.wheelbase < 0.45f * car.length || car.wheelbase > 0.75f * car.length)
+        return ", column \"wheelbase\": expected 0.45 to 0.75 of the length";
+    if (car.cabinRear < car.cabinFront + 0.2f) return ", column \"cabinRear\": expected at least 0.2 behind cabinFront";
     return {};
 }
 
 }  // namespace
+
+CarShape CarModel::Shape() const {
+    CarShape s;
+    s.style = body;
+    s.length = length;
+    s.width = width;
+    s.height = height;
+    s.wheelbase = wheelbase;
+    s.cabinFront = cabinFront;
+    s.cabinRear = cabinRear;
+    s.rake = rake;
+    s.rearRake = rearRake;
+    s.nose = nose;
+    s.tail = tail;
+    return s;
+}
 
 bool ReadCarTable(std::vector<CarModel>& cars, std::string& error) {
     const engine::Value* rows = engine::LoadTable("cars", error);

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "content/car_body.h"
+#include "engine/core/enum_field.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace content {
@@ -20,7 +22,19 @@ struct CarModel {
     engine::DriveWheels drive = engine::DriveWheels::Rear;
     float length = 4.2f;
     float width = 1.8f;
+    // The body's shape (see CarShape).
+    BodyStyle body = BodyStyle::Saloon;
+    float height = 1.38f;
+    float wheelbase = 2.52f;
+    float cabinFront = 0.38f, cabinRear = 0.78f;
+    float rake = 1.5f, rearRake = 1.1f;
+    float nose = 0.5f, tail = 0.4f;
+
+    CarShape Shape() const;
 };
+
+inline constexpr engine::NamedChoices<BodyStyle, 6> kBodyStyleNames{
+    {"hatchback", "saloon", "coupe", "estate", "pickup", "muscle"}};
 
 inline constexpr size_t kMaxCars = 25;
 

@@ -37,6 +37,9 @@
 #include "engine/ui/ui_sounds.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/chassis.h"
+#include "engine/vehicle/vehicle_effects.h"
+#include "engine/render/ground_marks.h"
+#include "engine/render/smoke.h"
 #include "engine/vehicle/racing_line.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_recovery.h"
@@ -80,6 +83,9 @@ void RegisterEngineComponents() {
     types.Add<AIRacerController>("AIRacerController");
     types.Add<RacingLine>("RacingLine");
     types.Add<Chassis>("Chassis");
+    types.Add<VehicleEffects>("VehicleEffects");
+    types.Add<Smoke>("Smoke");
+    types.Add<GroundMarks>("GroundMarks");
     types.Add<TouchControl>("TouchControl");
     types.Add<ButtonShortcut>("ButtonShortcut");
     types.Add<Minimap>("Minimap");

@@ -5,6 +5,8 @@
 
 #include "engine/core/engine.h"
 #include "engine/render/camera.h"
+#include "engine/render/ground_marks.h"
+#include "engine/render/smoke.h"
 #include "engine/render/post_effects.h"
 #include "engine/render/projector.h"
 #include "engine/render/text_mesh.h"
@@ -45,9 +47,17 @@ void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::Mesh
     d.model = world * Mat4::Scale(r.size);
     d.mesh = r.mesh;
     Look(d, r.sharedMaterial(), r.castShadows, r.receiveShadows);
-    d.centre = Column(d.model, 3);
     float sx = Column(d.model, 0).Length(), sy = Column(d.model, 1).Length(), sz = Column(d.model, 2).Length();
-    d.radius = 0.5f * std::sqrt(sx * sx + sy * sy + sz * sz);
+    if (r.sharedMesh) {
+        d.geometry = r.sharedMesh;
+        Vec3 lo = r.sharedMesh->boundsMin, hi = r.sharedMesh->boundsMax;
+        d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
+        Vec3 half = (hi - lo) * 0.5f;
+        d.radius = Vec3{half.x * sx, half.y * sy, half.z * sz}.Length();
+    } else {
+        d.centre = Column(d.model, 3);
+        d.radius = 0.5f * std::sqrt(sx * sx + sy * sy + sz * sz);
+    }
     scene.shapes.push_back(std::move(d));
 }
 
@@ -118,6 +128,17 @@ void FrameScene::Gather(const engine::Engine& engine) {
                 eye.nearPlane = cam->nearClipPlane;
                 eye.farPlane = cam->farClipPlane;
                 eye.background = cam->backgroundColor;
+            } else if (auto* g = dynamic_cast<const engine::GroundMarks*>(c.get())) {
+                for (const engine::GroundMark& m : g->marks()) {
+                    float strength = g->Strength(m);
+                    if (strength > 0.01f) marks.push_back({{m.corners[0], m.corners[1], m.corners[2], m.corners[3]}, strength});
+                }
+            } else if (auto* smoke = dynamic_cast<const engine::Smoke*>(c.get())) {
+                smokeColor = smoke->color;
+                for (const engine::SmokePuff& p : smoke->puffs()) {
+                    float opacity = smoke->Opacity(p);
+                    if (opacity > 0.005f) puffs.push_back({p.position, smoke->Size(p), opacity});
+                }
             } else if (auto* e = dynamic_cast<const engine::PostEffects*>(c.get())) {
                 if (haveEffects) continue;
                 haveEffects = true;

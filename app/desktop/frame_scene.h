@@ -43,6 +43,16 @@ struct GlowDraw {
     float halfWidth = 1, halfLength = 2, range = 3, intensity = 1;
 };
 
+struct MarkDraw {
+    engine::Vec3 corners[4];
+    float strength = 0;
+};
+
+struct PuffDraw {
+    engine::Vec3 position;
+    float size = 1, opacity = 0.5f;
+};
+
 struct SunLight {
     engine::Vec3 direction{0.35f, -0.8f, 0.45f};  // where the light travels, unit length
     engine::Quat rotation;
@@ -74,6 +84,9 @@ struct FrameScene {
     std::vector<ShapeDraw> shapes;
     std::vector<TextDraw> texts;
     std::vector<GlowDraw> glows;
+    std::vector<MarkDraw> marks;
+    std::vector<PuffDraw> puffs;
+    engine::Color smokeColor{0.92f, 0.92f, 0.92f, 1};
 
     void Gather(const engine::Engine& engine);
     // The world transform of an object, its parents' scales included.

@@ -6,6 +6,7 @@
 
 #include <time.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 
@@ -31,7 +32,9 @@ double ThreadCpuMs() {
 
 }  // namespace
 
-Frontend::Frontend(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {}
+Frontend::Frontend(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+    renderScale_.Fix(options_.renderScale);
+}
 
 Frontend::~Frontend() {
     if (open_) engine_.onResolutionChanged = previousResolutionHook_;
@@ -158,6 +161,11 @@ void Frontend::Draw() {
     window_.BeginUi();
 
     auto t0 = std::chrono::steady_clock::now();
+    if (lastDraw_ != std::chrono::steady_clock::time_point{}) {
+        times_.frameMs = std::chrono::duration<double, std::milli>(t0 - lastDraw_).count();
+        renderScale_.FrameTook(times_.frameMs);
+    }
+    lastDraw_ = t0;
     double cpu0 = ThreadCpuMs();
     scene_.Gather(engine_);
     picture_.Bind();
@@ -168,7 +176,11 @@ void Frontend::Draw() {
     int vw = int(canvas_.width * sx + 0.5f), vh = int(canvas_.height * sy + 0.5f);
     int vx = int(canvas_.x * sx + 0.5f), vy = drawableH_ - vh - int(canvas_.y * sy + 0.5f);
     const engine::Screen& screen = engine_.screen();
-    renderer_.Render(scene_, screen.width, screen.height, vx, vy, vw, vh, window_.font(), window_.fontTexture());
+    // The 3D picture at its share of the screen size, stretched over the canvas's place.
+    const float share = renderScale_.share();
+    times_.renderScale = share;
+    int rw = std::max(16, int(float(screen.width) * share + 0.5f)), rh = std::max(16, int(float(screen.height) * share + 0.5f));
+    renderer_.Render(scene_, rw, rh, vx, vy, vw, vh, window_.font(), window_.fontTexture());
     times_.rendererMs = MsSince(t0);
     double cpu1 = ThreadCpuMs();
     times_.rendererCpuMs = cpu1 - cpu0;

@@ -3,6 +3,7 @@
 // engine's frame, the 3D scene and the canvas drawn into a picture the size of the window,
 // the sound. The picture is kept until the next frame, so a screenshot taken between frames
 // shows what the player sees.
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -11,6 +12,7 @@
 #include "app/desktop/canvas_pointer.h"
 #include "app/desktop/frame_scene.h"
 #include "app/desktop/input_mapper.h"
+#include "app/desktop/render_scale.h"
 #include "app/desktop/render_target.h"
 #include "app/desktop/scene_renderer.h"
 #include "app/desktop/texture_cache.h"
@@ -33,6 +35,8 @@ struct FrameTimes {
     double rendererCpuMs = 0;
     double uiMs = 0;           // drawing the canvas and handing it to ImGui's renderer
     double uiCpuMs = 0;
+    double frameMs = 0;        // from the start of one Draw to the start of the next
+    float renderScale = 1;     // share of the screen size the 3D picture was drawn at
 };
 
 class Frontend {
@@ -56,6 +60,7 @@ public:
 
     const FrameTimes& times() const { return times_; }
     const RenderStats& renderStats() const { return renderer_.stats(); }
+    RenderScale& renderScale() { return renderScale_; }
     Canvas canvas() const { return canvas_; }
     CanvasPointer& pointer() { return pointer_; }
 
@@ -81,6 +86,8 @@ private:
     float mouseX_ = -1, mouseY_ = -1;  // canvas units
     bool open_ = false;
     FrameTimes times_;
+    RenderScale renderScale_;
+    std::chrono::steady_clock::time_point lastDraw_{};
     std::function<void(const engine::Screen&)> previousResolutionHook_;
 };
 

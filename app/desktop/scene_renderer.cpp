@@ -61,7 +61,7 @@ bool SceneRenderer::Init(std::string& error) {
     for (int texture : {0, 2})
         if (!lit_.Get(Defines(texture, 0, 0), error)) return false;
     return depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error) && post_.Init(error) &&
-           text_.Init(error);
+           text_.Init(error) && effects_.Init(error);
 }
 
 Mat4 SceneRenderer::ShadowMatrix(const FrameScene& scene) const {
@@ -152,6 +152,8 @@ void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
     lit->Set("uColor", engine::Color{c.x, c.y, c.z, d.color.a});
     lit->Set("uEmission", Linear(d.emission));
     lit->Set("uSmoothness", d.smoothness);
+    // Glass mirrors the sky; only the glossiest opaque paint a little.
+    lit->Set("uReflect", d.color.a < 0.999f ? 1.f : std::max(0.f, d.smoothness - 0.6f) * 0.6f);
     glBindTexture(GL_TEXTURE_2D, tex);
     const GpuMesh& mesh = MeshOf(d);
     mesh.Draw();
@@ -225,6 +227,8 @@ void SceneRenderer::DrawWorld(const FrameScene& scene, int width, int height, Im
     prepared_.clear();
     current_ = nullptr;
     LitPass(scene, false);
+    effects_.DrawMarks(scene, viewProj_);
+    current_ = nullptr;
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_POLYGON_OFFSET_FILL);
@@ -234,6 +238,8 @@ void SceneRenderer::DrawWorld(const FrameScene& scene, int width, int height, Im
     glDisable(GL_POLYGON_OFFSET_FILL);
     glDisable(GL_BLEND);
     LitPass(scene, true);
+    effects_.DrawSmoke(scene, viewProj_);
+    current_ = nullptr;
 }
 
 void SceneRenderer::Render(const FrameScene& scene, int width, int height, int vx, int vy, int vw, int vh,

@@ -7,6 +7,7 @@
 #include <unordered_map>
 
 #include "app/desktop/frame_scene.h"
+#include "app/desktop/effects_renderer.h"
 #include "app/desktop/gpu_mesh.h"
 #include "app/desktop/post_process.h"
 #include "app/desktop/render_target.h"
@@ -67,6 +68,7 @@ private:
     RenderTarget shadow_, hdr_;
     PostProcess post_;
     WorldText text_;
+    EffectsRenderer effects_;
     Mat4 lightViewProj_;
     bool shadowsOn_ = false;
     std::vector<const ShapeDraw*> visible_;

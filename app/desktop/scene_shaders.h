@@ -40,6 +40,7 @@ in vec4 vLight;
 uniform vec4 uColor;     // linear colour, alpha the opacity
 uniform vec3 uEmission;  // linear
 uniform float uSmoothness;
+uniform float uReflect;  // share of the sky mirrored at a grazing look: glass and gloss
 uniform sampler2D uTexture;
 uniform vec3 uSunDirection;
 uniform vec3 uSunColor;
@@ -112,10 +113,18 @@ void main() {
     }
 #endif
     vec3 c = base * (ambient + uSunColor * facing * light + glow) + specular * uSunColor + uEmission;
+    // The sky in a window or a polished panel, stronger toward the edges; glass seen at a
+    // slant hides more of what lies behind it.
+    vec3 nf = dot(n, toEye) < 0.0 ? -n : n;
+    float slant = 1.0 - max(dot(nf, toEye), 0.0);
+    float mirror = uReflect * (0.35 + 0.5 * slant * slant);
+    vec3 sky = mix(uGroundAmbient, uSkyAmbient * 1.6, clamp(reflect(-toEye, nf).y * 0.5 + 0.5, 0.0, 1.0));
+    c = mix(c, sky, mirror * (1.0 - uColor.a * 0.5));
+    float alpha = mix(uColor.a, 1.0, mirror * step(uColor.a, 0.999));
     // Haze that thickens with the square of the distance; a ratio, not exp(), for speed.
     vec3 away = uEye - vWorld;
     float haze = uFogDensity * dot(away, away);
-    outColor = vec4(mix(c, uFogColor, haze / (1.0 + haze)), uColor.a);
+    outColor = vec4(mix(c, uFogColor, haze / (1.0 + haze)), alpha);
 }
 )";
 
@@ -151,6 +160,54 @@ void main() {
     float a = texture(uFont, vUv).a * uColor.a;
     if (a < 0.02) discard;
     outColor = vec4(pow(uColor.rgb, vec3(2.2)) * 0.9, a);
+}
+)";
+
+// Skid marks: darkness only, faded by each mark's strength.
+inline constexpr const char* kMarkVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aExtra;  // strength, along, unused
+uniform mat4 uViewProj;
+out float vStrength;
+out float vAlong;
+void main() {
+    vStrength = aExtra.x;
+    vAlong = aExtra.y;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kMarkFragment = R"(#version 330 core
+in float vStrength;
+in float vAlong;
+out vec4 outColor;
+void main() {
+    // Tread lines across the mark's width.
+    float tread = 0.75 + 0.25 * step(0.5, fract(vAlong * 4.0));
+    outColor = vec4(0.012, 0.012, 0.014, vStrength * tread);
+}
+)";
+
+// Smoke puffs: a round soft falloff, lit by the sun and the sky as one colour per frame.
+inline constexpr const char* kSmokeVertex = R"(#version 330 core
+layout(location = 0) in vec3 aPos;
+layout(location = 1) in vec3 aExtra;  // corner x, corner y, opacity
+uniform mat4 uViewProj;
+out vec3 vExtra;
+void main() {
+    vExtra = aExtra;
+    gl_Position = uViewProj * vec4(aPos, 1.0);
+}
+)";
+
+inline constexpr const char* kSmokeFragment = R"(#version 330 core
+in vec3 vExtra;
+uniform vec3 uSmokeColor;  // linear, lit
+out vec4 outColor;
+void main() {
+    float r2 = dot(vExtra.xy, vExtra.xy);
+    float a = max(0.0, 1.0 - r2);
+    outColor = vec4(uSmokeColor * (0.85 + 0.15 * vExtra.y), vExtra.z * a * a);
 }
 )";
 

@@ -13,6 +13,8 @@ struct WindowOptions {
     // Real seconds per frame for a scripted run, so that a scenario plays the same frames
     // as headless; 0: the measured time between frames.
     float fixedFrameDt = 0;
+    // Share of the screen size the 3D picture is drawn at; 0: automatic (RenderScale).
+    float renderScale = 0;
 };
 
 }  // namespace desktop

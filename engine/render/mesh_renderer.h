@@ -3,10 +3,12 @@
 // a box of `size`; a cylinder standing along Y (diameter size.x, height size.y); a sphere of
 // diameter size.x; a plane lying in XZ of size.x by size.z; a wheel turning about X (tyre
 // width size.x, diameter size.y) with a rim; a wedge, a box whose top slopes down toward +Z
-// (windscreens, noses). Switching the component off hides the shape.
+// (windscreens, noses). A renderer given a `sharedMesh` (built in code) draws that instead,
+// scaled by `size`. Switching the component off hides the shape.
 #include "engine/core/reflection.h"
 #include "engine/core/enum_field.h"
 #include "engine/render/material.h"
+#include "engine/render/static_mesh.h"
 
 namespace engine {
 
@@ -25,6 +27,8 @@ public:
     Vec3 size{1, 1, 1};
     bool castShadows = true;
     bool receiveShadows = true;
+    // Made by the content builders; scene files name primitives. Copies share it.
+    std::shared_ptr<const MeshGeometry> sharedMesh;
 
     // The material as assigned (the scene's "material", else the one on this object); may
     // be shared with other renderers. Null: drawn in plain grey.

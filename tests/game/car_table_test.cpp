@@ -62,7 +62,9 @@ std::string ErrorOfTable(const std::string& cars) {
 std::string Row(const std::string& name, const std::string& extra = "") {
     return R"({"name": ")" + name +
            R"(", "price": 0, "spoilerMount": true, "mass": 1150, "engineTorque": 300, "brakeTorque": 1400, )"
-           R"("maxSpeed": 180, "fuelTank": 40, "nitro": 0, "drive": "rear", "length": 4.1, "width": 1.75)" +
+           R"("maxSpeed": 180, "fuelTank": 40, "nitro": 0, "drive": "rear", "length": 4.1, "width": 1.75, )"
+           R"("body": "saloon", "height": 1.4, "wheelbase": 2.5, "cabinFront": 0.38, "cabinRear": 0.78, )"
+           R"("rake": 1.5, "rearRake": 1.1, "nose": 0.5, "tail": 0.4)" +
            extra + "}";
 }
 
@@ -92,6 +94,12 @@ TEST(CarTable, RefusesBadRowsNamingTheFileRowAndColumn) {
         {Cars(Row(tooLong)), ", row 2, column \"name\": a name is at most 64 bytes"},
         {Cars(Row("")), ", row 2, column \"name\": expected a name, found an empty text"},
         {Cars(Row("Zerar")), ", row 2, column \"name\": \"Zerar\" is listed twice"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"saloon\""), 8, "\"van\"")),
+         ", row 2, column \"body\": expected one of 'hatchback', 'saloon', 'coupe', 'estate', 'pickup' or 'muscle', found 'van'"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"wheelbase\": 2.5"), 16, "\"wheelbase\": 3.5")),
+         ", row 2, column \"wheelbase\": expected 0.45 to 0.75 of the length"},
+        {Cars(Row("Car_3").replace(Row("Car_3").find("\"cabinRear\": 0.78"), 17, "\"cabinRear\": 0.48")),
+         ", row 2, column \"cabinRear\": expected at least 0.2 behind cabinFront"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOfTable(c.cars), c.error) << c.cars.substr(0, 300);
 }

@@ -41,6 +41,8 @@ protected:
         options.height = kHeight;
         options.windowed = true;
         options.vsync = false;
+        // Pictures are compared pixel for pixel: the 3D picture at full size, always.
+        options.renderScale = 1;
         window = std::make_unique<desktop::Frontend>(engine, options);
         std::string error;
         ASSERT_TRUE(window->Open(error)) << error;
