@@ -223,7 +223,7 @@ private:
 
     // Rounded sections from the tail to the nose. Texture coordinates: u along the car
     // (0 tail .. 1 nose), v round the section from the right sill (0) over the top (0.5) to
-    // the left sill (1), in metres scaled alike, so liveries keep their proportions.
+    // the left sill (1), as the liveries expect.
     void LowerBody(Mesh& paint) {
         const int around = 20;
         Loft loft;
@@ -250,7 +250,7 @@ private:
             for (int j = 0; j <= around; ++j) {
                 MeshVertex v;
                 v.position = pts[j];
-                v.u = (z + L / 2) / L * (L / ref);
+                v.u = (z + L / 2) / L;
                 float side = j < around / 2 ? -1.f : 1.f;
                 v.v = 0.5f + side * arc[j] / ref;
                 if (j == 0) v.v = 0;
@@ -268,7 +268,6 @@ private:
             for (size_t j = 0; j < size_t(around); ++j) loft.Quad(paint, k, j);
         loft.Cap(paint, 0, {0, 0, -1});
         loft.Cap(paint, loft.rings.size() - 1, {0, 0, 1});
-        uScale_ = L / ref;
         vRef_ = ref;
     }
 
@@ -353,7 +352,7 @@ private:
             for (const Vec3& p : pts) {
                 MeshVertex v;
                 v.position = p;
-                v.u = (p.z + L / 2) / L * uScale_;
+                v.u = (p.z + L / 2) / L;
                 v.v = 0.5f + p.x / vRef_;
                 ring.push_back(v);
             }
@@ -484,7 +483,7 @@ private:
     float L = 4.2f, hw = 0.9f, H = 1.4f, archR = 0.4f, sill = 0.3f, belt = 0.9f;
     float frontAxle = 1.3f, rearAxle = -1.3f, zWs = 0.5f, zRw = -1.2f, screenRun = 0.7f, rearRun = 0.5f;
     float exponent = 4;
-    float uScale_ = 1, vRef_ = 4;
+    float vRef_ = 4;
     float cabinHalfWidth_ = 0.7f;
 };
 

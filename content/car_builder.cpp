@@ -156,8 +156,10 @@ private:
             glow->color = {0, 0, 0, 1};
             auto* projector = shadow->AddComponent<engine::Projector>();
             projector->material = glow;
-            projector->width = spec_.width + 0.4f;
-            projector->length = spec_.length + 0.4f;
+            // A neon glow spills out from under the car onto the road around it.
+            projector->width = spec_.width + 1.4f;
+            projector->length = spec_.length + 1.2f;
+            projector->intensity = 5;
         }
         // Every car carries plates; only the player's are the "Pelak" the garage writes.
         Plate(chassis, "PlateBack", body.plateBack, 0);

@@ -40,52 +40,84 @@ Rgb Grey(float g) { return {g, g, g}; }
 float Frac(float x) { return x - std::floor(x); }
 constexpr float kPi = 3.14159265f;
 
-// Body patterns: white shows the body colour, darker tones darken it.
+// Body patterns (liveries): white shows the body colour, darker tones darken it, a few carry
+// colours of their own. Car bodies map u along the car (0 tail .. 1 nose) and v round the
+// body from the right sill (0) over the roof's centre line (0.5) to the left sill (1), so a
+// pattern symmetric about v = 0.5 is the same on both sides.
 const std::vector<Pattern>& BodyPatterns() {
     static const std::vector<Pattern> patterns = {
+        // 0 plain paint
         [](float, float) { return Grey(1); },
-        [](float u, float) { return Grey(std::fabs(u - 0.5f) < 0.08f && std::fabs(u - 0.5f) > 0.03f ? 0.15f : 1.f); },
-        [](float, float v) { return Grey(std::fabs(v - 0.55f) < 0.06f ? 0.2f : 1.f); },
-        [](float u, float v) { return Grey((int(u * 8) + int(v * 8)) % 2 ? 0.25f : 1.f); },
-        [](float u, float v) {
-            float w = (int(u * 32) + int(v * 32)) % 2 ? Frac(u * 32) : Frac(v * 32);
-            return Grey(0.18f + 0.22f * std::sin(w * kPi));
+        // 1 twin racing stripes over the bonnet, roof and boot
+        [](float, float v) {
+            float d = std::fabs(v - 0.5f);
+            return Grey(d > 0.025f && d < 0.07f ? 0.1f : 1.f);
         },
-        [](float u, float v) {
-            float edge = 0.35f + 0.18f * std::sin(v * 6 * kPi + 2 * Noise(u, v, 4, 7));
-            return u < edge ? Rgb{1, 0.55f + 0.45f * u / edge, 0.2f} : Grey(1);
+        // 2 a dark stripe along each side
+        [](float, float v) {
+            float d = std::fabs(std::fabs(v - 0.5f) - 0.3f);
+            return Grey(d < 0.03f ? 0.12f : 1.f);
         },
+        // 3 chequered flag
+        [](float u, float v) { return Grey((int(u * 10) + int(v * 12)) % 2 ? 0.12f : 1.f); },
+        // 4 carbon weave
+        [](float u, float v) {
+            float w = (int(u * 48) + int(v * 48)) % 2 ? Frac(u * 48) : Frac(v * 48);
+            return Grey(0.16f + 0.2f * std::sin(w * kPi));
+        },
+        // 5 flames licking back from the nose along both sides
+        [](float u, float v) {
+            float side = std::fabs(v - 0.5f) * 2;  // 0 on the roof line, 1 at the sills
+            float tongue = 0.55f + 0.12f * std::sin(side * 28 + 3 * Noise(u, side, 4, 7));
+            if (u < tongue || side < 0.2f) return Grey(1);
+            float t = (u - tongue) / (1 - tongue);
+            return Rgb{1, 0.35f + 0.6f * t, 0.05f + 0.3f * t * t};
+        },
+        // 6 camouflage
         [](float u, float v) {
             float n = Fractal(u, v, 4, 11);
-            return n < 0.42f ? Grey(0.3f) : (n < 0.55f ? Grey(0.62f) : Grey(1));
+            return n < 0.42f ? Rgb{0.25f, 0.3f, 0.2f} : (n < 0.55f ? Rgb{0.55f, 0.55f, 0.4f} : Grey(1));
         },
+        // 7 polka dots
         [](float u, float v) {
-            float du = Frac(u * 8) - 0.5f, dv = Frac(v * 8) - 0.5f;
-            return Grey(du * du + dv * dv < 0.08f ? 0.3f : 1.f);
+            float du = Frac(u * 9) - 0.5f, dv = Frac(v * 10) - 0.5f;
+            return Grey(du * du + dv * dv < 0.07f ? 0.25f : 1.f);
         },
+        // 8 diagonal bands
         [](float u, float v) { return Grey(Frac((u + v) * 6) < 0.3f ? 0.3f : 1.f); },
+        // 9 tiles
         [](float u, float v) {
             float x = Frac(u * 10 + (int(v * 10) % 2) * 0.5f), y = Frac(v * 10);
             return Grey(std::min({x, 1 - x, y, 1 - y}) < 0.07f ? 0.35f : 1.f);
         },
-        [](float, float v) { return Grey(1.f - 0.65f * v); },
-        [](float, float v) { return Grey(Frac(v * 24) < 0.08f ? 0.4f : 1.f); },
-        [](float u, float v) { return Grey(std::sin((u * 10 + std::sin(v * 4 * kPi)) * kPi) > 0 ? 1.f : 0.2f); },
+        // 10 fade from a bright nose to a dark tail
+        [](float u, float) { return Grey(0.3f + 0.7f * u); },
+        // 11 pinstripes along the body
+        [](float, float v) { return Grey(Frac(v * 30) < 0.1f ? 0.35f : 1.f); },
+        // 12 zebra
+        [](float u, float v) { return Grey(std::sin((u * 10 + std::sin(v * 4 * kPi)) * kPi) > 0 ? 1.f : 0.12f); },
+        // 13 tiger
         [](float u, float v) {
             float s = std::sin((u * 7 + 1.5f * Noise(u, v, 3, 5)) * 2 * kPi);
-            return s > 0.55f ? Grey(0.1f) : Rgb{1, 0.78f, 0.45f};
+            return s > 0.55f ? Grey(0.08f) : Rgb{1, 0.7f, 0.3f};
         },
-        [](float u, float v) { return Grey(0.72f + 0.28f * Noise(u * 0.05f, v, 64, 3)); },
-        [](float, float v) { return Grey(v > 0.6f ? 0.3f : 1.f); },
+        // 14 brushed metal
+        [](float u, float v) { return Grey(0.72f + 0.28f * Noise(u, v * 0.05f, 64, 3)); },
+        // 15 two-tone: darker below the waist on both sides
+        [](float, float v) { return Grey(std::fabs(v - 0.5f) > 0.3f ? 0.28f : 1.f); },
+        // 16 race number roundels on both doors
         [](float u, float v) {
-            float du = u - 0.5f, dv = v - 0.5f, r = std::sqrt(du * du + dv * dv);
-            return Grey(r < 0.22f ? (r < 0.17f ? 1.f : 0.15f) : 1.f);
+            float du = (u - 0.48f) * 1.3f, dv = std::fabs(v - 0.5f) - 0.27f, r = std::sqrt(du * du + dv * dv);
+            return Grey(r < 0.1f && r > 0.075f ? 0.1f : 1.f);
         },
-        [](float u, float v) { return Grey(0.93f + 0.07f * std::sin((u + v) * kPi)); },
-        [](float u, float v) { return Grey(Fractal(u, v, 8, 23) > 0.62f ? 0.25f : 1.f); },
+        // 17 pearl sheen
+        [](float u, float v) { return Grey(0.9f + 0.1f * std::sin((u + v) * 3 * kPi)); },
+        // 18 paint splatter
+        [](float u, float v) { return Fractal(u, v, 8, 23) > 0.62f ? Rgb{0.15f, 0.15f, 0.2f} : Grey(1); },
+        // 19 tribal sweeps along the sides
         [](float u, float v) {
             float s = std::sin(u * 4 * kPi + std::sin(v * 2 * kPi) * 2);
-            return Grey(std::fabs(s) < 0.25f ? 0.2f : 1.f);
+            return Grey(std::fabs(s) < 0.25f ? 0.15f : 1.f);
         },
     };
     return patterns;

@@ -148,6 +148,17 @@ TEST_F(CarPicture, PicturesForTheDocumentation) {
     LookAt(room.eye, {-1.5f, 5.5f, -21}, {0, 0.2f, -5});
     Save(Frames(1), "spoilers");
     clear();
+    // The twenty liveries on the same saloon, four rows of five.
+    const content::CarModel& saloon =
+        *std::find_if(cars.begin(), cars.end(), [](auto& c) { return c.body == content::BodyStyle::Saloon; });
+    for (int i = 0; i < 20; ++i) {
+        engine::GameObject* car = PlaceCar(engine, saloon, {float(2 - i % 5) * 2.5f, 0, float(i / 5) * -5.5f}, 35);
+        paint(car, paints[i % 8], i);
+        shown.push_back(car);
+    }
+    LookAt(room.eye, {-7, 9, -30}, {0, 0, -8});
+    Save(Frames(1), "liveries");
+    clear();
 }
 
 TEST_F(CarPicture, EveryCarFromEverySide) {

@@ -2,6 +2,7 @@
 // sliding car, none on a straight run.
 #include "engine/input/input.h"
 #include "engine/render/ground_marks.h"
+#include "engine/render/projector.h"
 #include "engine/render/smoke.h"
 #include "tests/render/picture.h"
 #include "tests/render/window_fixture.h"
@@ -54,6 +55,22 @@ TEST_F(EffectsPicture, ADriftLeavesSmokeAndMarksAndTheStraightNone) {
     Difference d = EffectsIn(drift);
     Save(drift, "drift-smoke");
     EXPECT_GT(d.count, kWidth * kHeight / 200) << "the drift shows too little smoke or marks";
+}
+
+TEST_F(EffectsPicture, TheUnderglowLightsTheGroundUnderTheCarInItsColour) {
+    engine.SetTimeScale(0);
+    engine::GameObject* shadow = engine.FindWithTag("Shadow");
+    ASSERT_NE(shadow, nullptr);
+    auto* projector = shadow->GetComponent<engine::Projector>();
+    ASSERT_TRUE(projector && projector->material);
+    projector->material->color = {0, 0, 0, 1};
+    engine::TextureImage off = Frames(1);
+    projector->material->color = {0.1f, 1, 0.9f, 1};
+    engine::TextureImage on = Frames(1);
+    Save(on, "underglow");
+    Difference glow = Compare(off, on, 10);
+    EXPECT_GT(glow.count, 2000) << "no light under the car";
+    EXPECT_LT(glow.darker, glow.count / 10) << "an underglow only brightens";
 }
 
 }  // namespace
