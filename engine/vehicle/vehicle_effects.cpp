@@ -22,8 +22,6 @@ void VehicleEffects::LateUpdate() {
     VehicleController* car = car_.Get();
     if (!car) return;
     const float dt = engine().time().deltaTime;
-    if (!smoke_) smoke_ = &Smoke::Of(engine());
-    if (!marks_) marks_ = &GroundMarks::Of(engine());
     Vec3 velocity = car->rigidbody() ? car->rigidbody()->velocity() : Vec3{};
     smokingWheels = 0;
     auto wheels = car->wheels();
@@ -53,7 +51,9 @@ void VehicleEffects::Wheel(size_t i, WheelCollider& w, Vec3 carVelocity, float d
             Vec3 side = Cross(hit.normal, heading.Normalized()).Normalized() * (tyreWidth / 2);
             Vec3 left = ground - side, right = ground + side;
             float strength = std::clamp((slip - slipForMarks) * 2.5f + 0.35f, 0.f, 0.85f);
-            if (GroundMarks* marks = marks_.Get()) marks->Lay(track.left, track.right, right, left, strength);
+            // The scene's pool is made by the first mark, so scenes where nothing skids have none.
+            if (!marks_) marks_ = &GroundMarks::Of(engine());
+            marks_->Lay(track.left, track.right, right, left, strength);
             track = {true, left, right, ground};
         }
     } else {
@@ -63,6 +63,7 @@ void VehicleEffects::Wheel(size_t i, WheelCollider& w, Vec3 carVelocity, float d
         ++smokingWheels;
         float amount = std::clamp((slip - slipForSmoke) / 0.3f, 0.2f, 1.f) * std::min(speed / 8.f, 1.f);
         owed_[i] += smokePerSecond * amount * dt;
+        if (!smoke_ && owed_[i] >= 1) smoke_ = &Smoke::Of(engine());
         Smoke* smoke = smoke_.Get();
         while (owed_[i] >= 1 && smoke) {
             owed_[i] -= 1;
