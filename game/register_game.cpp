@@ -15,6 +15,8 @@
 #include "game/menus/main_menu_audio.h"
 #include "game/menus/scene_change.h"
 #include "game/menus/start_scene_script.h"
+#include "game/modes/drift_this_way.h"
+#include "game/modes/end_drift.h"
 #include "game/modes/end_race.h"
 #include "game/modes/openworld_mode.h"
 #include "game/modes/race_parts.h"
@@ -25,6 +27,8 @@
 #include "game/play/controller_set.h"
 #include "game/play/game_menu.h"
 #include "game/play/speedometer.h"
+#include "game/scoring/drift.h"
+#include "game/scoring/show_score.h"
 
 namespace game {
 
@@ -60,6 +64,11 @@ void RegisterGameComponents() {
     types.Add<OpenworldMode>("OpenworldMode");
     types.Add<RewardedAd>("RewardedAd");
     types.Add<Fuel_Shower>("Fuel_Shower");
+    types.Add<Drift>("Drift");
+    types.Add<ShowScore>("ShowScore");
+    types.Add<EndDrift>("EndDrift");
+    types.Add<DriftThisWay>("DriftThisWay");
+    types.Add<DriftThisWayTrigger>("DriftThisWayTrigger");
 }
 
 }  // namespace game
