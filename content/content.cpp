@@ -1,6 +1,7 @@
 #include "content/content.h"
 
 #include "content/car_builder.h"
+#include "content/drift_levels.h"
 #include "content/free_drive.h"
 #include "content/map_world.h"
 #include "content/paint_bridges.h"
@@ -38,6 +39,7 @@ void AddBuiltContent(engine::Engine& engine) {
     AddMaps(engine);
     auto& types = engine::TypeRegistry::Instance();
     if (!types.Find("FreeDrive")) types.Add<FreeDrive>("FreeDrive");
+    AddDriftModes(engine);
     engine.AddSceneSource(std::make_unique<TestTrack>());
 }
 

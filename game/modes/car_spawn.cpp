@@ -5,6 +5,11 @@
 
 namespace game {
 
+GameMenu* LevelController(engine::Engine& engine, engine::Ref<GameMenu>& gm) {
+    if (!gm) gm = engine.FindObjectOfType<GameMenu>();
+    return gm.Get();
+}
+
 engine::GameObject* SpawnChosenCar(engine::Engine& engine, GameMenu* gm, const engine::GameObject& at) {
     const int c = ProgressStore::Of(engine).ReadInt(key::ChooseCar);
     const engine::GameObject* car = nullptr;

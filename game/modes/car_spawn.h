@@ -6,6 +6,10 @@
 
 namespace game {
 
+// The level controller a mode names, or else the scene's: a mode placed as a prefab cannot
+// name an object outside itself.
+GameMenu* LevelController(engine::Engine& engine, engine::Ref<GameMenu>& gm);
+
 // A copy of the chosen car at `at`'s position and rotation, or nullptr (logged) when the
 // level controller is missing or has no car of that number.
 engine::GameObject* SpawnChosenCar(engine::Engine& engine, GameMenu* gm, const engine::GameObject& at);

@@ -8,7 +8,7 @@ namespace game {
 void OpenworldMode::StartOpen() {
     if (OpenWorldPanel) OpenWorldPanel->SetActive(true);
     instantiateOpen();
-    if (gm) gm->CarInstantiate();
+    if (GameMenu* controller = LevelController(engine(), gm)) controller->CarInstantiate();
     StartSequence(WaitForVehicle(&engine(), &vehicle));
 }
 
@@ -18,7 +18,7 @@ void OpenworldMode::instantiateOpen() {
         return;
     }
     const int pick = Random().Range(0, static_cast<int>(PosS.size()));
-    if (const engine::GameObject* at = PosS[static_cast<size_t>(pick)].Get()) SpawnChosenCar(engine(), gm.Get(), *at);
+    if (const engine::GameObject* at = PosS[static_cast<size_t>(pick)].Get()) SpawnChosenCar(engine(), LevelController(engine(), gm), *at);
 }
 
 void OpenworldMode::CloseChain() {

@@ -56,8 +56,9 @@ void RacingMode::StartRacing() {
 void RacingMode::SpawnAtStart(engine::GameObject& level) {
     std::vector<engine::GameObject*> starts;
     CollectStarts(level, starts);
-    for (engine::GameObject* at : starts) SpawnChosenCar(engine(), gm.Get(), *at);
-    if (gm) gm->CarInstantiate();
+    GameMenu* controller = LevelController(engine(), gm);
+    for (engine::GameObject* at : starts) SpawnChosenCar(engine(), controller, *at);
+    if (controller) controller->CarInstantiate();
 }
 
 void RacingMode::BackToOpenWorld() {

@@ -178,21 +178,19 @@ TEST_F(ChainTest, NothingIsTimedBeforeTheCarIsBoundAndNoPayYieldsNoAmount) {
 
 TEST_F(ChainTest, TheBoardShowsScoresRoundedAndPaysThemCut) {
     struct Case {
-        void (game::ShowScore::*score)(float);
+        const char* score;
         float m;
         const char* shown;
         int paid;
         const char* popUp;
     } cases[] = {
-        {&game::ShowScore::showDriftScore, 137.5f, "138", 137, "Drift"},
-        {&game::ShowScore::showDriftScore, 0, "00", 0, "Drift"},
-        {&game::ShowScore::showJumpScore, 12.9f, "13", 12, "Jump"},
-        {&game::ShowScore::showcrashScore, 5, "05", 5, "Crash"},
-        {&game::ShowScore::showSideWayScore, 8, "08", 5, "SideWay"},
+        {"showDriftScore", 137.5f, "138", 137, "Drift"},  {"showDriftScore", 0, "00", 0, "Drift"},
+        {"showJumpScore", 12.9f, "13", 12, "Jump"},       {"showcrashScore", 5, "05", 5, "Crash"},
+        {"showSideWayScore", 8, "08", 5, "SideWay"},
     };
     for (const Case& c : cases) {
         const int before = Money();
-        (board->*c.score)(c.m);
+        ASSERT_TRUE(engine::CallHandler(*board->gameObject(), c.score, engine::Arg::Float(c.m)));
         GameObject* popUp = e.FindPath(std::string("Board/") + c.popUp);
         EXPECT_TRUE(popUp->activeSelf()) << c.popUp;
         EXPECT_EQ(popUp->GetComponentInChildren<engine::Text>(true)->text, c.shown) << c.m;
