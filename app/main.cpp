@@ -9,6 +9,7 @@
 #include "app/headless/headless_loop.h"
 #include "app/headless/scenario_runner.h"
 #include "app/options.h"
+#include "app/telemetry.h"
 #include "app/window_entry.h"
 #include "engine/core/engine.h"
 #include "engine/core/platform.h"
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
     // What went wrong with the store has been said in the log (and on standard error).
     std::string message;
     if (app::SetUpGame(engine, setup, message) != app::SetupResult::Ready) return 1;
+    if (!options.telemetry.empty()) {
+        auto* telemetry = engine.AddSystem(std::make_unique<app::Telemetry>());
+        if (!telemetry->Open(options.telemetry, error)) {
+            std::fprintf(stderr, "drift: %s\n", error.c_str());
+            return 1;
+        }
+    }
     std::unique_ptr<app::ScenarioRunner> runner;
     if (!options.script.empty())
         runner = std::make_unique<app::ScenarioRunner>(std::move(script), app::MakeRunnerHooks(engine));

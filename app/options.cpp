@@ -34,6 +34,7 @@ const char* UsageText() {
            "  --render-scale S    draw the 3D picture at this share of the screen size, 0.4 to 1,\n"
            "                      or \"auto\" (the default: smaller while frames run long)\n"
            "  --assets DIR        where the scenes, prefabs and tables are\n"
+           "  --telemetry FILE    write one CSV row per frame: time, the car, its drifting, money\n"
            "  --trace             print scene loads and the platform log as they happen\n"
            "  --list-components   print every component class with its fields and handlers\n"
            "  --version           print the version\n"
@@ -79,6 +80,7 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
         else if (a == "--store") { if (!text(out.store)) return false; }
         else if (a == "--scene") { if (!text(out.scene)) return false; }
         else if (a == "--assets") { if (!text(out.assets)) return false; }
+        else if (a == "--telemetry") { if (!text(out.telemetry)) return false; }
         else if (a == "--seed") {
             if (!value(v)) return false;
             // Digits only: strtoull would take leading spaces, a sign, and clamp what is too large.

@@ -17,6 +17,7 @@ struct Options {
     std::string store;
     std::string scene;
     std::string assets;
+    std::string telemetry;  // a CSV file that gets one row per frame
     std::optional<unsigned long long> seed;
     float frameDt = 1.f / 60.f;
     std::optional<int> screenWidth, screenHeight;

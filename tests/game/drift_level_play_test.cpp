@@ -34,6 +34,7 @@ float Figure(const std::string& line, const std::string& label) {
 }
 
 TEST(DriftLevelPlay, EveryLevelIsFinishedOnAutopilotInTimeAndPaysWhatTheScreenShows) {
+    Game setUp;  // points the tables at the game's assets
     std::vector<content::DriftLevelRow> rows;
     std::string error;
     ASSERT_TRUE(content::ReadDriftLevelTable(rows, error)) << error;
