@@ -30,8 +30,8 @@ namespace {
 constexpr float kPi = 3.14159265f;
 constexpr float kStepLength = 2;     // metres between the line's points
 constexpr float kRunOut = 40;        // line past the end, so the autopilot drives through it
-constexpr float kGateWidth = 20;     // markers and the end volume span the road and a drift's swing
-constexpr float kMarkerInto = 6;     // metres from a bend's end into the straight after it
+constexpr float kGateWidth = 26;     // markers and the end volume span the road and a drift's swing
+constexpr float kMarkerInto = 8;     // metres from a bend's end into the straight after it
 constexpr const char* kHud = "Drift HUD";
 
 Vec3 Heading(float degrees) {
@@ -268,7 +268,7 @@ private:
         arrow->localRotation = engine::Quat::AngleAxis(-90, {1, 0, 0});
         auto* volume = gate->AddComponent<engine::BoxCollider>();
         volume->isTrigger = true;
-        volume->size = {kGateWidth, 6, 6};
+        volume->size = {kGateWidth, 6, 10};
         volume->center = {0, 3, 0};
         return gate;
     }
