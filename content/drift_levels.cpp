@@ -2,9 +2,9 @@
 
 #include <cmath>
 #include <set>
-#include <sstream>
 
 #include "content/car_builder.h"
+#include "content/map_world.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
@@ -27,37 +27,23 @@ using engine::Vec3;
 
 namespace {
 
-constexpr float kPi = 3.14159265f;
-constexpr float kStepLength = 2;     // metres between the line's points
-constexpr float kRunOut = 40;        // line past the end, so the autopilot drives through it
-constexpr float kGateWidth = 26;     // markers and the end volume span the road and a drift's swing
-constexpr float kMarkerInto = 8;     // metres from a bend's end into the straight after it
+constexpr float kStep = 2;        // metres between the line's points
+constexpr float kRunOut = 40;     // line past the end, so the autopilot drives through it
+constexpr float kEndPast = 20;    // the end volume stands this far past the start, on its straight
+constexpr float kGateWidth = 26;  // markers and the end volume span the road and a drift's swing
+constexpr float kBend = 1.f / 40; // turning per metre above which a marker is moved on
+constexpr float kIntoStraight = 10;  // the start stands this far into its straight
 constexpr const char* kHud = "Drift HUD";
 
-Vec3 Heading(float degrees) {
-    const float r = degrees * kPi / 180;
-    return {std::sin(r), 0, std::cos(r)};
-}
-
-bool Fail(std::string& error, const std::string& table, size_t row, const std::string& what) {
-    error = "table " + table + ", row " + std::to_string(row) + ": " + what;
+bool Fail(std::string& error, size_t row, const std::string& what) {
+    error = "table drift_levels, row " + std::to_string(row) + ": " + what;
     return false;
 }
 
-// [x, z, heading] of a row.
-bool ReadPlace(const engine::Value* v, Vec3& at, float& heading) {
-    if (!v || !v->IsArray() || v->items().size() != 3) return false;
-    for (const auto& n : v->items())
-        if (!n.IsNumber()) return false;
-    at = {static_cast<float>(v->items()[0].AsNumber()), 0, static_cast<float>(v->items()[1].AsNumber())};
-    heading = static_cast<float>(v->items()[2].AsNumber());
-    return true;
-}
-
-bool ReadNumber(const engine::Value& row, const char* column, float& out) {
+bool ReadWhole(const engine::Value& row, const char* column, int low, int high, int& out) {
     const engine::Value* v = row.Find(column);
-    if (!v || !v->IsNumber()) return false;
-    out = static_cast<float>(v->AsNumber());
+    if (!v || !v->IsInteger() || v->AsNumber() < low || v->AsNumber() > high) return false;
+    out = static_cast<int>(v->AsNumber());
     return true;
 }
 
@@ -68,6 +54,8 @@ bool ReadText(const engine::Value& row, const char* column, std::string& out) {
     return true;
 }
 
+float Heading(Vec3 direction) { return std::atan2(direction.x, direction.z) * 57.2957795f; }
+
 }  // namespace
 
 bool ReadDriftLevelTable(std::vector<DriftLevelRow>& rows, std::string& error) {
@@ -77,98 +65,43 @@ bool ReadDriftLevelTable(std::vector<DriftLevelRow>& rows, std::string& error) {
     for (size_t i = 0; i < table->items().size(); ++i) {
         const engine::Value& r = table->items()[i];
         DriftLevelRow row;
-        float level = 0, pay = 0;
+        int time = 0;
         if (!ReadText(r, "scene", row.scene) || !ReadText(r, "route", row.route))
-            return Fail(error, "drift_levels", i, "\"scene\" and \"route\" are texts");
-        if (!ReadPlace(r.Find("start"), row.start, row.heading))
-            return Fail(error, "drift_levels", i, "\"start\" is [x, z, heading]");
-        if (!ReadNumber(r, "level", level) || !ReadNumber(r, "radius", row.radius) || !ReadNumber(r, "time", row.time) ||
-            !ReadNumber(r, "pay", pay))
-            return Fail(error, "drift_levels", i, "\"level\", \"radius\", \"time\" and \"pay\" are numbers");
-        if (level != std::floor(level) || level < 0 || level > 1000 || pay != std::floor(pay) || pay < 0 || pay > 1000)
-            return Fail(error, "drift_levels", i, "\"level\" and \"pay\" are whole numbers from 0 to 1000");
-        if (!(row.radius >= 5 && row.radius <= 200) || !(row.time > 0 && row.time <= 3600))
-            return Fail(error, "drift_levels", i, "\"radius\" is 5 to 200 m and \"time\" 0 to 3600 s");
-        row.level = static_cast<int>(level);
-        row.pay = static_cast<int>(pay);
+            return Fail(error, i, "\"scene\" and \"route\" are texts");
+        if (!ReadWhole(r, "level", 0, 1000, row.level) || !ReadWhole(r, "laps", 1, 20, row.laps) ||
+            !ReadWhole(r, "markers", 8, 200, row.markers) || !ReadWhole(r, "time", 1, 3600, time) ||
+            !ReadWhole(r, "pay", 0, 1000, row.pay))
+            return Fail(error, i,
+                        "\"level\" 0-1000, \"laps\" 1-20, \"markers\" 8-200, \"time\" 1-3600 s and \"pay\" 0-1000 "
+                        "are whole numbers");
+        row.time = static_cast<float>(time);
         for (const DriftLevelRow& earlier : rows)
             if (earlier.scene == row.scene && earlier.level == row.level)
-                return Fail(error, "drift_levels", i, "level " + std::to_string(row.level) + " is listed twice");
+                return Fail(error, i, "level " + std::to_string(row.level) + " is listed twice");
         rows.push_back(std::move(row));
     }
     return true;
 }
 
-bool ReadSpawnTable(std::vector<SpawnRow>& rows, std::string& error) {
-    const engine::Value* table = engine::LoadTable("spawn_points", error);
-    if (!table) return false;
-    rows.clear();
-    for (size_t i = 0; i < table->items().size(); ++i) {
-        SpawnRow row;
-        if (!ReadText(table->items()[i], "scene", row.scene) ||
-            !ReadPlace(table->items()[i].Find("at"), row.at, row.heading))
-            return Fail(error, "spawn_points", i, "\"scene\" is a text and \"at\" is [x, z, heading]");
-        rows.push_back(std::move(row));
+LevelPlan PlanLevel(const engine::RacingLine& route, int laps, int markers) {
+    LevelPlan plan;
+    auto bent = [&](float d) { return std::fabs(route.CurvatureAt(route.Wrap(d))) > kBend; };
+    // The car starts on a straight, facing the way: a route's first point is often a corner
+    // where other routes cross.
+    while (plan.start < 80 && bent(plan.start)) plan.start += kStep;
+    plan.start += kIntoStraight;
+    // The car drives through the end gate as it sets off; it counts once the trail is done.
+    const float way = route.length() * static_cast<float>(laps) + kEndPast;
+    plan.end = plan.start + way;
+    for (float d = plan.start; d <= plan.end + kRunOut; d += kStep) plan.line.push_back(route.PointAt(route.Wrap(d)));
+    // Evenly along the way, each moved on out of a bend: a sliding car passes a gate on the
+    // straight after it, not half way round.
+    for (int i = 1; i <= markers; ++i) {
+        float d = plan.start + way * static_cast<float>(i) / static_cast<float>(markers + 1);
+        for (float moved = 0; moved < 30 && bent(d); moved += kStep) d += kStep;
+        plan.markers.push_back(std::min(d, plan.end - 10));
     }
-    return true;
-}
-
-bool PlanRoute(const DriftLevelRow& row, RoutePlan& plan, std::string& error) {
-    plan = {};
-    Vec3 at = row.start;
-    float heading = row.heading;
-    plan.line.push_back(at);
-    std::istringstream steps(row.route);
-    std::vector<std::string> tokens;
-    for (std::string step; steps >> step;) tokens.push_back(step);
-    if (tokens.size() < 2) {
-        error = "level " + std::to_string(row.level) + ": a route needs at least two steps";
-        return false;
-    }
-    for (size_t i = 0; i < tokens.size(); ++i) {
-        const std::string& step = tokens[i];
-        char kind = step[0];
-        char* rest = nullptr;
-        const float amount = std::strtof(step.c_str() + 1, &rest);
-        if ((kind != 'S' && kind != 'L' && kind != 'R') || step.size() < 2 || *rest != '\0' ||
-            !(amount > 0 && amount <= 1000)) {
-            error = "level " + std::to_string(row.level) + ": route step '" + step +
-                    "' is not S<metres>, L<degrees> or R<degrees>";
-            return false;
-        }
-        if (kind == 'S') {
-            const int n = std::max(1, static_cast<int>(std::round(amount / kStepLength)));
-            const Vec3 dir = Heading(heading);
-            for (int k = 1; k <= n; ++k) plan.line.push_back(at + dir * (amount * static_cast<float>(k) / n));
-            at = at + dir * amount;
-        } else {
-            // A bend about a centre to the side, at the level's radius.
-            const float side = kind == 'R' ? 1.f : -1.f;
-            const Vec3 centre = at + Heading(heading + 90 * side) * row.radius;
-            const float arc = amount * kPi / 180 * row.radius;
-            const int n = std::max(2, static_cast<int>(std::round(arc / kStepLength)));
-            const float from = heading;
-            for (int k = 1; k <= n; ++k) {
-                const float h = from + side * amount * static_cast<float>(k) / n;
-                plan.line.push_back(centre + Heading(h - 90 * side) * row.radius);
-            }
-            heading = from + side * amount;
-            at = plan.line.back();
-        }
-        if (i + 1 < tokens.size()) {
-            // After a bend the marker stands a little into the straight, where a car that
-            // slid wide has caught the road again.
-            const bool straightNext = tokens[i + 1][0] == 'S';
-            const float into = kind != 'S' && straightNext ? std::min(kMarkerInto, std::strtof(tokens[i + 1].c_str() + 1, nullptr) / 2) : 0.f;
-            plan.markers.push_back(at + Heading(heading) * into);
-            plan.markerHeadings.push_back(heading);
-        }
-    }
-    plan.end = at;
-    plan.endHeading = heading;
-    const Vec3 dir = Heading(heading);
-    for (float d = kStepLength; d <= kRunOut; d += kStepLength) plan.line.push_back(at + dir * d);
-    return true;
+    return plan;
 }
 
 namespace {
@@ -177,8 +110,12 @@ class ModesMaker {
 public:
     ModesMaker(engine::Engine& e, std::string scene) : e_(e), scene_(std::move(scene)) {}
 
-    GameObject* Build(GameObject* parent, const std::vector<DriftLevelRow>& levels, const std::vector<SpawnRow>& spawns,
-                      std::string& error) {
+    GameObject* Build(GameObject* parent, const std::vector<DriftLevelRow>& levels, std::string& error) {
+        GameObject* map = e_.FindPath("Map");
+        if (!map) {
+            error = "\"" + scene_ + " Drift Modes\" needs the scene's map placed before it as \"Map\"";
+            return nullptr;
+        }
         root_ = e_.CreateObject(scene_ + " Drift Modes", parent);
         GameObject* racingObject = e_.CreateObject("Racing Mode", root_);
         GameObject* openObject = e_.CreateObject("Open World Mode", root_);
@@ -207,19 +144,20 @@ public:
         open->m = board;
         open->Drftshows = Hud("Open World Panel/Live Line")->GetComponent<engine::Text>();
         open->DriftPay = 2;
-        int n = 0;
-        for (const SpawnRow& s : spawns) {
-            if (s.scene != scene_) continue;
-            GameObject* point = e_.CreateObject("Spawn" + std::to_string(n++), spawnsObject);
-            point->localPosition = s.at + Vec3{0, kRestHeight, 0};
-            point->localRotation = engine::Quat::AngleAxis(s.heading, {0, 1, 0});
-            open->PosS.push_back(point);
-        }
+        // The map's spawn anchors, raised to where a car's body rides.
+        if (GameObject* anchors = map->FindChild("Anchors"))
+            for (GameObject* anchor : anchors->children()) {
+                if (anchor->name().rfind("Spawn", 0) != 0) continue;
+                GameObject* point = e_.CreateObject(anchor->name(), spawnsObject);
+                point->localPosition = anchor->position() + Vec3{0, kRestHeight + 0.05f, 0};
+                point->localRotation = anchor->rotation();
+                open->PosS.push_back(point);
+            }
 
         // Level j of the scene is entry j of the list; numbers the scene lacks stay empty.
         for (const DriftLevelRow& row : levels) {
             if (row.scene != scene_) continue;
-            GameObject* level = Level(levelsObject, row, error);
+            GameObject* level = Level(levelsObject, *map, row, error);
             if (!level) return nullptr;
             if (racing_->DriftLevels.size() <= static_cast<size_t>(row.level))
                 racing_->DriftLevels.resize(static_cast<size_t>(row.level) + 1);
@@ -254,7 +192,8 @@ private:
 
     // A gate of two lit posts and a bar with an arrow above the road, seen from afar; the
     // volume between the posts is what the car passes through.
-    GameObject* Gate(const std::string& name, GameObject* parent, Vec3 at, float heading, engine::Color glow) {
+    GameObject* Gate(const std::string& name, GameObject* parent, Vec3 at, Vec3 ahead, engine::Color glow) {
+        const float heading = Heading(ahead);
         GameObject* gate = e_.CreateObject(name, parent);
         gate->localPosition = at;
         gate->localRotation = engine::Quat::AngleAxis(heading, {0, 1, 0});
@@ -273,19 +212,23 @@ private:
         return gate;
     }
 
-    GameObject* Level(GameObject* parent, const DriftLevelRow& row, std::string& error) {
-        RoutePlan plan;
-        if (!PlanRoute(row, plan, error)) {
-            error = "table drift_levels, " + error;
+    GameObject* Level(GameObject* parent, GameObject& map, const DriftLevelRow& row, std::string& error) {
+        GameObject* routeObject = map.FindDescendant("Routes/" + row.route);
+        engine::RacingLine* route = routeObject ? routeObject->GetComponent<engine::RacingLine>() : nullptr;
+        if (!route || route->count() < 2) {
+            error = "table drift_levels: level " + std::to_string(row.level) + " follows route \"" + row.route +
+                    "\", which the map of " + scene_ + " does not have";
             return nullptr;
         }
+        const LevelPlan plan = PlanLevel(*route, row.laps, row.markers);
         GameObject* level = e_.CreateObject("Drift" + std::to_string(row.level), parent);
         level->SetActive(false);
 
         GameObject* start = e_.CreateObject("Start", level);
         start->SetTag("CarInstantiate");
-        start->localPosition = row.start + Vec3{0, kRestHeight, 0};
-        start->localRotation = engine::Quat::AngleAxis(row.heading, {0, 1, 0});
+        const float from = route->Wrap(plan.start);
+        start->localPosition = route->PointAt(from) + Vec3{0, kRestHeight + 0.05f, 0};
+        start->localRotation = engine::Quat::AngleAxis(Heading(route->DirectionAt(from)), {0, 1, 0});
 
         GameObject* trailObject = e_.CreateObject("Trail", level);
         auto* trail = trailObject->AddComponent<game::DriftThisWay>();
@@ -293,14 +236,17 @@ private:
         line->points = plan.line;
         line->loop = false;
         for (size_t i = 0; i < plan.markers.size(); ++i) {
-            GameObject* marker = Gate("Marker" + std::to_string(i), trailObject, plan.markers[i], plan.markerHeadings[i],
+            const float d = route->Wrap(plan.markers[i]);
+            GameObject* marker = Gate("Marker" + std::to_string(i), trailObject, route->PointAt(d), route->DirectionAt(d),
                                       {1, 0.55f, 0.1f, 1});
             marker->AddComponent<game::DriftThisWayTrigger>();
             trail->thisWays.push_back(marker);
         }
 
-        GameObject* endObject = Gate("End", level, plan.end, plan.endHeading, {0.2f, 1, 0.4f, 1});
+        const float endAt = route->Wrap(plan.end);
+        GameObject* endObject = Gate("End", level, route->PointAt(endAt), route->DirectionAt(endAt), {0.2f, 1, 0.4f, 1});
         auto* end = endObject->AddComponent<game::EndDrift>();
+        end->trail = trail;
         end->TimeForLevel = row.time;
         end->endPanel = Hud("Drift Panel/End Panel");
         end->GivedScore = Hud("Drift Panel/End Panel/Message")->GetComponent<engine::Text>();
@@ -325,19 +271,18 @@ private:
 
 void AddDriftModes(engine::Engine& engine) {
     std::vector<DriftLevelRow> levels;
-    std::vector<SpawnRow> spawns;
     std::string error;
-    if (!ReadDriftLevelTable(levels, error) || !ReadSpawnTable(spawns, error)) {
+    if (!ReadDriftLevelTable(levels, error)) {
         engine.log().Error("cannot build the drift modes: " + error);
         return;
     }
     std::set<std::string> scenes;
     for (const auto& row : levels) scenes.insert(row.scene);
-    for (const auto& row : spawns) scenes.insert(row.scene);
+    for (const std::string& scene : MapNames()) scenes.insert(scene);
     for (const std::string& scene : scenes)
         engine::PrefabLibrary::Instance().Register(
-            scene + " Drift Modes", [scene, levels, spawns](engine::Engine& e, GameObject* parent, std::string& err) {
-                return ModesMaker(e, scene).Build(parent, levels, spawns, err);
+            scene + " Drift Modes", [scene, levels](engine::Engine& e, GameObject* parent, std::string& err) {
+                return ModesMaker(e, scene).Build(parent, levels, err);
             });
 }
 

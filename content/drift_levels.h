@@ -1,48 +1,40 @@
 #pragma once
-// The drift modes of a driving scene, built from the drift level and spawn point tables: the
-// level mode controller with the scene's drift levels (start point, lit marker trail with the
-// autopilot's line through it, end volume, chain scorer), the open world's mode controller
-// with its spawn points, and the screen that both use. A scene places it as the prefab
-// "<Scene> Drift Modes".
+// The drift modes of a driving scene, built from the drift level table over the scene's map:
+// the level mode controller with the scene's drift levels (start point, lit marker trail and
+// the autopilot's line along a map route, end volume, chain scorer), the open world's mode
+// controller with the map's spawn points, and the screen that both use. A scene places it as
+// the prefab "<Scene> Drift Modes" after its map ("Map", whose routes and anchors it reads).
 #include <string>
 #include <vector>
 
 #include "engine/core/engine.h"
+#include "engine/vehicle/racing_line.h"
 
 namespace content {
 
 struct DriftLevelRow {
     std::string scene;
     int level = 0;
-    engine::Vec3 start;   // x, 0, z
-    float heading = 0;    // degrees; 0 looks along +z
-    float radius = 20;
-    std::string route;
+    std::string route;  // Map/Routes/<route>
+    int laps = 1;
+    int markers = 8;
     float time = 60;
     int pay = 1;
 };
 
-struct SpawnRow {
-    std::string scene;
-    engine::Vec3 at;
-    float heading = 0;
-};
-
 bool ReadDriftLevelTable(std::vector<DriftLevelRow>& rows, std::string& error);
-bool ReadSpawnTable(std::vector<SpawnRow>& rows, std::string& error);
 
-// The centre line of a route and where its markers stand: one at the end of every step but
-// the last; `end` is where the last step ends. False with a message for a malformed route.
-struct RoutePlan {
-    std::vector<engine::Vec3> line;  // a point every 2 m
-    std::vector<engine::Vec3> markers;
-    std::vector<float> markerHeadings;  // degrees
-    engine::Vec3 end;
-    float endHeading = 0;
+// A level's way along its route: from a start on a straight round `laps` times to the end
+// volume just past the start, and on; where the markers stand along it.
+struct LevelPlan {
+    float start = 0;  // distance along the route where the level starts, on a straight
+    std::vector<engine::Vec3> line;
+    std::vector<float> markers;  // distances along the route
+    float end = 0;
 };
-bool PlanRoute(const DriftLevelRow& row, RoutePlan& plan, std::string& error);
+LevelPlan PlanLevel(const engine::RacingLine& route, int laps, int markers);
 
-// Registers "<Scene> Drift Modes" for every scene the tables name.
+// Registers "<Scene> Drift Modes" for every scene the table names.
 void AddDriftModes(engine::Engine& engine);
 
 }  // namespace content

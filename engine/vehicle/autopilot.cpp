@@ -7,6 +7,8 @@ namespace engine {
 
 namespace {
 
+constexpr float kWrongWay = 20;  // metres a line counts as farther when it runs across the car
+
 VehicleController* PlayerCar(Engine& engine) {
     if (GameObject* tagged = engine.FindWithTag("Player"))
         if (auto* car = tagged->GetComponent<VehicleController>(); car && car->isPlayerCar()) return car;
@@ -25,12 +27,27 @@ bool SetPlayerAutopilot(Engine& engine, bool on, std::string& whyNot) {
         car->SetAutopilot(false, nullptr);
         return true;
     }
-    RacingLine* line = engine.FindObjectOfType<RacingLine>();
-    if (!line || line->count() < 2) {
+    // The line the car stands on and faces along: where routes cross, the one it is set to
+    // drive rather than the first of the map's.
+    RacingLine* line = nullptr;
+    float nearest = 0;
+    const Vec3 at = car->gameObject()->position(), facing = car->gameObject()->forward();
+    for (RacingLine* candidate : engine.FindObjectsOfType<RacingLine>()) {
+        if (candidate->count() < 2) continue;
+        const float along = candidate->Project(at);
+        const float away = Distance(at, candidate->PointAt(along)) +
+                           kWrongWay * (1 - Dot(candidate->DirectionAt(along), facing));
+        if (!line || away < nearest - 0.5f) {
+            line = candidate;
+            nearest = away;
+        }
+    }
+    if (!line) {
         whyNot = "the scene has no racing line for the car to follow";
         return false;
     }
     car->SetAutopilot(true, line);
+    engine.log().Write("autopilot follows " + line->gameObject()->Path());
     return true;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
-// The scenario runner's `autopilot on|off`: the player's car drives itself along the
-// running scene's RacingLine, drifting through the tight bends.
+// The scenario runner's `autopilot on|off`: the player's car drives itself along the active
+// RacingLine nearest to it (the first of those about as near), drifting through tight bends.
 #include <string>
 
 namespace engine {

@@ -42,6 +42,7 @@ int EndDrift::Pay(float driftCounter, float timeForLevel) {
 // out and back in, would pay the player again.
 void EndDrift::OnTriggerEnter(const engine::Collision& other) {
     if (finished || !(other.CompareTag("Body") || other.CompareTag("Player"))) return;
+    if (trail && !trail->End) return;
     Finish();
 }
 
@@ -65,6 +66,7 @@ void EndDrift::Describe(engine::Schema<EndDrift>& s) {
     s.Field("TimeShow", &EndDrift::TimeShow, "the running clock");
     s.Field("endPanel", &EndDrift::endPanel, "the end panel");
     s.State("vehicle", &EndDrift::vehicle, "the player's car, bound 1 s after the level starts");
+    s.Field("trail", &EndDrift::trail, "optional: the level's marker trail, which must be done before the end counts");
     s.State("finished", &EndDrift::finished, "the player's car has reached the end and been paid");
     s.Handler("End", &EndDrift::End);
 }

@@ -5,6 +5,7 @@
 #include "engine/ui/text.h"
 #include "game/core/script.h"
 #include "game/core/wait_for_vehicle.h"
+#include "game/modes/drift_this_way.h"
 
 namespace game {
 
@@ -18,6 +19,9 @@ public:
     engine::Ref<engine::GameObject> endPanel;
     VehicleRef vehicle;
     bool finished = false;  // the player's car has reached the end
+    // When given, the end takes the car only once the trail's last marker has been passed: on
+    // a course that ends where it starts, the car would otherwise finish by backing up.
+    engine::Ref<DriftThisWay> trail;
 
     static constexpr const char* kTimeUp = "ﺪﺷ ﻡﻮﻤﺗ ﺖﺘﻗﻭ";
 

@@ -1,5 +1,6 @@
-// Every drift level of the game, driven on autopilot from its start to its end volume on flat
-// ground: in time, paid what the screen's lines add up to, and the next level opened.
+// Every drift level of the game, driven on autopilot round its map route from its start to its
+// end volume: in time, every marker passed, paid what the screen's lines add up to, and the
+// next level opened.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -19,10 +20,9 @@ using testing_support::Game;
 
 std::string Level(const std::string& scene) {
     return R"({"objects": [
+  {"name": "Map", "prefab": ")" + scene + R"( Map"},
   {"name": "Level Controller", "components": [{"type": "GameMenu",
      "Cars": [{"prefab": "Zerar"}, {"prefab": "Car_20"}]}]},
-  {"name": "Ground", "position": [0, -0.5, 0],
-   "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
   {"name": "Modes", "prefab": ")" + scene + R"( Drift Modes"}
 ]})";
 }
@@ -56,12 +56,12 @@ TEST(DriftLevelPlay, EveryLevelIsFinishedOnAutopilotInTimeAndPaysWhatTheScreenSh
         ASSERT_NE(end, nullptr);
         ASSERT_GE(trail->thisWays.size(), 8u);
         std::string clock, drifted;
-        for (int frame = 0; frame < 60 * 200 && !end->finished; ++frame) {
+        for (int frame = 0; frame < 60 * static_cast<int>(row.time + 5) && !end->finished; ++frame) {
             clock = end->TimeShow->text;
             drifted = end->DriftShow->text;
             g.engine->Frame(1 / 60.f);
         }
-        ASSERT_TRUE(end->finished) << "level " << row.level << " not finished; " << clock;
+        ASSERT_TRUE(end->finished) << "level " << row.level << " not finished; " << clock << " marker " << trail->x;
         EXPECT_TRUE(trail->End) << "level " << row.level << ": every marker passed; at " << trail->x;
         EXPECT_GT(end->TimeForLevel, 0) << "level " << row.level;
         const int pay = 5 * static_cast<int>(end->DriftCounter) + 2 * static_cast<int>(end->TimeForLevel);

@@ -92,6 +92,17 @@ TEST_F(EndDriftTest, OnlyThePlayersFirstArrivalPays) {
     EXPECT_EQ(Store().ReadInt("Money"), 1000 + 50 + 120);
 }
 
+TEST_F(EndDriftTest, OnACourseThatEndsWhereItStartsTheEndWaitsForTheLastMarker) {
+    auto* trail = e.CreateObject("Trail")->AddComponent<game::DriftThisWay>();
+    trail->thisWays.push_back(e.CreateObject("Marker0"));
+    end->trail = trail;
+    Arrive(carBody);
+    EXPECT_FALSE(end->finished) << "setting off through the end gate ends nothing";
+    trail->Next();
+    Arrive(carBody);
+    EXPECT_TRUE(end->finished);
+}
+
 TEST_F(EndDriftTest, TheLinesCountOnceTheCarIsBoundAndStopAtTheEnd) {
     end->TimeForLevel = 46.2f;
     car->isDrifting = true;
