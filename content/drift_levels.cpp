@@ -31,7 +31,7 @@ constexpr float kStep = 2;        // metres between the line's points
 constexpr float kRunOut = 40;     // line past the end, so the autopilot drives through it
 constexpr float kEndPast = 20;    // the end volume stands this far past the start, on its straight
 constexpr float kGateWidth = 26;  // markers and the end volume span the road and a drift's swing
-constexpr float kBend = 1.f / 40; // turning per metre above which a marker is moved on
+constexpr float kBend = 1.f / 150;  // turning per metre of a bend: no start or marker stands in one
 constexpr float kIntoStraight = 10;  // the start stands this far into its straight
 constexpr const char* kHud = "Drift HUD";
 
@@ -190,7 +190,7 @@ private:
         return o;
     }
 
-    // A gate of two lit posts and a bar with an arrow above the road, seen from afar; the
+    // A gate of two lit posts and a bar with a chevron above the road, seen from afar; the
     // volume between the posts is what the car passes through.
     GameObject* Gate(const std::string& name, GameObject* parent, Vec3 at, Vec3 ahead, engine::Color glow) {
         const float heading = Heading(ahead);
@@ -199,12 +199,15 @@ private:
         gate->localRotation = engine::Quat::AngleAxis(heading, {0, 1, 0});
         const engine::Color body{glow.r * 0.6f, glow.g * 0.6f, glow.b * 0.6f, 1};
         for (float side : {-1.f, 1.f})
-            Shape(side < 0 ? "Post L" : "Post R", gate, {side * kGateWidth / 2, 2.5f, 0}, engine::PrimitiveMesh::Cylinder,
-                  {0.5f, 5, 0.5f}, body, glow);
-        Shape("Bar", gate, {0, 5.2f, 0}, engine::PrimitiveMesh::Box, {kGateWidth, 0.5f, 0.5f}, body, glow);
-        GameObject* arrow = Shape("Arrow", gate, {0, 7.2f, 0}, engine::PrimitiveMesh::Wedge, {3, 2.6f, 3}, body, glow);
-        // The wedge's high end faces back, so its slope points the way to drive.
-        arrow->localRotation = engine::Quat::AngleAxis(-90, {1, 0, 0});
+            Shape(side < 0 ? "Post L" : "Post R", gate, {side * kGateWidth / 2, 3, 0}, engine::PrimitiveMesh::Cylinder,
+                  {0.9f, 6, 0.9f}, body, glow);
+        Shape("Bar", gate, {0, 6.2f, 0}, engine::PrimitiveMesh::Box, {kGateWidth, 0.6f, 0.6f}, body, glow);
+        // A chevron above the bar, its point up: "straight on through here".
+        for (float side : {-1.f, 1.f}) {
+            GameObject* stroke = Shape(side < 0 ? "Chevron L" : "Chevron R", gate, {side * 1.3f, 8.4f, 0},
+                                       engine::PrimitiveMesh::Box, {3.6f, 0.9f, 0.5f}, body, glow);
+            stroke->localRotation = engine::Quat::AngleAxis(side * -38, {0, 0, 1});
+        }
         auto* volume = gate->AddComponent<engine::BoxCollider>();
         volume->isTrigger = true;
         volume->size = {kGateWidth, 6, 10};
