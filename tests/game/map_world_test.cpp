@@ -44,8 +44,8 @@ engine::GameObject* PlayerCar(engine::Engine& e) { return e.FindWithTag("Player"
 // A map scene on its own, started, with its car at `anchor`.
 void StartAt(testing_support::Game& game, const std::string& map, const std::string& anchor) {
     game.engine->LoadSceneNow(map);
-    auto* drive = game.engine->FindObjectOfType<content::FreeDrive>();
-    ASSERT_NE(drive, nullptr);
+    // No mode is stored, so the level spawns no car: the map's car comes from a Free Drive.
+    auto* drive = game.engine->CreateObject("Free Drive")->AddComponent<content::FreeDrive>();
     engine::GameObject* spot = game.engine->FindPath("Map/Anchors/" + anchor);
     ASSERT_NE(spot, nullptr) << anchor;
     drive->at = spot;
