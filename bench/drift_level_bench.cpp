@@ -1,5 +1,5 @@
-// A whole drift level headless on autopilot, from the level start to the paid end: the level
-// controller, the drift modes of its scene, the car and the flat ground it drives on.
+// A whole drift level headless on autopilot in its driving scene, from its first frame to the
+// paid end; the scene's load and its first frame are not timed.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -7,8 +7,6 @@
 
 #include "app/game_setup.h"
 #include "engine/core/platform.h"
-#include "engine/data/json.h"
-#include "engine/data/scene_loader.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/core/first_run.h"
 #include "game/core/keys.h"
@@ -18,12 +16,6 @@
 namespace {
 
 constexpr float kFrame = 1.f / 60;
-
-const char* kLevel = R"({"objects": [
-  {"name": "Level Controller", "components": [{"type": "GameMenu", "Cars": [{"prefab": "Zerar"}, {"prefab": "Car_20"}]}]},
-  {"name": "Ground", "position": [0, -0.5, 0], "components": [{"type": "BoxCollider", "size": [2000, 1, 2000]}]},
-  {"name": "Modes", "prefab": "City Same Drift Modes"}
-]})";
 
 // Level `range(0)` from its first frame until the car reaches the end; reports game seconds
 // driven per real second.
@@ -42,11 +34,12 @@ void BM_DriftLevelOnAutopilot(benchmark::State& state) {
         game::InitialiseFirstRun(store, 1920, 1080, {"Zerar", "Car_20"});
         store.WriteText(game::key::Mode, "DriftMode");
         store.WriteInt(game::key::DriftLevels, static_cast<int>(state.range(0)));
-        engine::Value doc;
-        engine::ParseJson(kLevel, doc, message);
-        engine::BuildScene(e, doc, "bench.json", message);
-        state.ResumeTiming();
+        const int level = static_cast<int>(state.range(0));
+        e.LoadSceneNow(level > 5 ? "DockYard" : "City Same");
+        // The first frame starts the level and hands the map's colliders to the physics world
+        // (a quarter of a second for a city): the scene's load, not the level's driving.
         e.Frame(kFrame);
+        state.ResumeTiming();
         engine::SetPlayerAutopilot(e, true, message);
         auto* end = e.FindObjectOfType<game::EndDrift>();
         int frames = 1;
@@ -62,7 +55,7 @@ void BM_DriftLevelOnAutopilot(benchmark::State& state) {
     std::error_code ec;
     std::filesystem::remove_all(dir, ec);
 }
-BENCHMARK(BM_DriftLevelOnAutopilot)->Arg(0)->Arg(5)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DriftLevelOnAutopilot)->Arg(0)->Arg(6)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
