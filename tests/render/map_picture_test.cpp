@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/free_drive.h"
 #include "content/map_picture.h"
 #include "content/map_world.h"
 #include "engine/data/assets.h"
@@ -42,6 +43,9 @@ TEST_P(MapPicture, EachPlaceShowsTheWorld) {
     OpenWindow();
     engine.LoadSceneNow(place.map);
     ASSERT_EQ(engine.sceneName(), place.map);
+    // No mode is stored, so the level spawns no car: a Free Drive puts one at the first spawn.
+    engine.CreateObject("Free Drive")->AddComponent<content::FreeDrive>()->at =
+        engine.FindPath(std::string("Map/Anchors/") + place.anchors[0]);
     Frames(2);
     engine::GameObject* car = engine.FindWithTag("Player");
     ASSERT_NE(car, nullptr);
