@@ -6,6 +6,10 @@
 #include "engine/core/reflection.h"
 #include "engine/seq/timed_sequence.h"
 
+namespace engine {
+class VehicleController;
+}
+
 namespace game {
 
 class ProgressStore;
@@ -22,6 +26,9 @@ protected:
     static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown) {
         if (object) object->SetActive(shown);
     }
+    // How a component binds to the player's car (game/core/wait_for_vehicle.h): run it with
+    // StartSequence, so that it ends with the component.
+    TimedSequence WaitForVehicle(engine::Ref<engine::VehicleController>* vehicle, float seconds = 1);
 };
 
 }  // namespace game

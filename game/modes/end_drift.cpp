@@ -9,7 +9,7 @@
 
 namespace game {
 
-void EndDrift::Start() { StartSequence(WaitForVehicle(&engine(), &vehicle)); }
+void EndDrift::Start() { StartSequence(WaitForVehicle(&vehicle)); }
 
 // The run stops at the end volume, so the lines above the end panel show what was paid.
 void EndDrift::Update() {

@@ -9,7 +9,7 @@ void OpenworldMode::StartOpen() {
     if (OpenWorldPanel) OpenWorldPanel->SetActive(true);
     instantiateOpen();
     if (GameMenu* controller = LevelController(engine(), gm)) controller->CarInstantiate();
-    StartSequence(WaitForVehicle(&engine(), &vehicle));
+    StartSequence(WaitForVehicle(&vehicle));
 }
 
 void OpenworldMode::instantiateOpen() {

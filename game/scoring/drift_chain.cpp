@@ -4,7 +4,7 @@
 
 namespace game {
 
-void DriftChain::Start() { StartSequence(WaitForVehicle(&engine(), &vehicle)); }
+void DriftChain::Start() { StartSequence(WaitForVehicle(&vehicle)); }
 
 void DriftChain::Update() {
     if (!vehicle) return;
