@@ -216,6 +216,17 @@ void BM_MapStreetFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_MapStreetFrame)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// The garage at 1280 x 720: the showroom's stage with the chosen car and its panels.
+void BM_GarageFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow(app::kMenuScene);
+    s.window->Step(1.f / 60);  // the menu's first run fills the store
+    s.engine.LoadSceneNow("Garage");
+    Measure(state, s);
+}
+BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
 }  // namespace
 
 int main(int argc, char** argv) {
