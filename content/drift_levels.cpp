@@ -5,6 +5,7 @@
 
 #include "content/car_builder.h"
 #include "content/map_world.h"
+#include "content/race_levels.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
@@ -163,6 +164,8 @@ public:
                 racing_->DriftLevels.resize(static_cast<size_t>(row.level) + 1);
             racing_->DriftLevels[static_cast<size_t>(row.level)] = level;
         }
+        GameObject* racesObject = e_.CreateObject("Race Levels", root_);
+        if (!AddRaceLevels(e_, scene_, *map, *racesObject, *racing_, openObject, hud_, error)) return nullptr;
         return root_;
     }
 

@@ -2,6 +2,7 @@
 
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
+#include "game/modes/car_spawn.h"
 
 namespace game {
 
@@ -56,7 +57,10 @@ void EndRace::Endrace() {
     Store().WriteText(key::Mode, "OpenWorld");
     for (auto* level : engine().FindGameObjectsWithTag("Level")) level->SetActive(false);
     SetShown(ThingswillBeBack, true);
-    if (Traffic) Traffic->SetValue(static_cast<float>(Store().ReadInt(key::Trafficrace)));
+    engine::Ref<GameMenu> none;
+    GameMenu* controller = Traffic ? nullptr : LevelController(engine(), none);
+    if (engine::Slider* traffic = Traffic ? Traffic.Get() : controller ? controller->TrafficKey.Get() : nullptr)
+        traffic->SetValue(static_cast<float>(Store().ReadInt(key::Trafficrace)));
     SetShown(OpenworldMode, true);
 }
 

@@ -1,6 +1,9 @@
 #include "game/modes/racing_mode.h"
 
+#include "engine/vehicle/ai_racer_controller.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "game/core/keys.h"
+#include "game/core/number_pattern.h"
 #include "game/core/progress_store.h"
 #include "game/modes/car_spawn.h"
 #include "game/play/game_menu.h"
@@ -46,11 +49,47 @@ void RacingMode::StartDrifting() {
 
 void RacingMode::StartRacing() {
     if (engine::GameObject* offers = engine().Find("LevelTriggers")) offers->SetActive(false);
-    Show(racepanel, true);
-    if (engine::GameObject* level = Entry(Levels, Store().ReadInt(key::RacingLevel))) {
-        level->SetActive(true);
-        SpawnAtStart(*level);
+    const int n = Store().ReadInt(key::RacingLevel);
+    engine::GameObject* level = Entry(Levels, n);
+    if (!level) {
+        // As for a drift level: a number this scene lacks would leave the player without a car.
+        engine().log().Error("this scene has no race level " + std::to_string(n) + ": back to the menu");
+        ExitToMenu();
+        return;
     }
+    Racing = true;
+    Show(racepanel, true);
+    level->SetActive(true);
+    SpawnAtStart(*level);
+    Store().WriteInt(key::Trafficrace, Store().ReadInt(key::Traffic));
+    if (engine::Slider* traffic = TrafficSlider()) traffic->SetValue(0);
+}
+
+// Counted per frame, not waited for, so the countdown follows the time scale; the cars go on
+// the frame after the one in which it passed zero.
+void RacingMode::Update() {
+    if (!Racing) return;
+    if (mm >= 0) {
+        TimeCounter();
+        return;
+    }
+    if (!once) return;
+    for (auto* car : engine().FindObjectsOfType<engine::VehicleController>()) car->controlEnabled = true;
+    for (auto* opponent : engine().FindObjectsOfTypeAll<engine::AIRacerController>()) opponent->SetEnabled(true);
+    if (StartTimeCounterShow) StartTimeCounterShow->gameObject()->SetActive(false);
+    once = false;
+    Racing = false;
+}
+
+void RacingMode::TimeCounter() {
+    mm -= engine().time().deltaTime;
+    if (StartTimeCounterShow) StartTimeCounterShow->text = NumberPattern(mm, "0");
+}
+
+engine::Slider* RacingMode::TrafficSlider() {
+    if (Traffic) return Traffic.Get();
+    GameMenu* controller = LevelController(engine(), gm);
+    return controller ? controller->TrafficKey.Get() : nullptr;
 }
 
 void RacingMode::SpawnAtStart(engine::GameObject& level) {
@@ -68,7 +107,7 @@ void RacingMode::BackToOpenWorld() {
     Show(racepanel, false);
     Show(OpenWorldPanel, true);
     Show(DestroyObj, true);
-    if (Traffic) Traffic->SetValue(static_cast<float>(Store().ReadInt(key::Traffic)));
+    if (engine::Slider* traffic = TrafficSlider()) traffic->SetValue(static_cast<float>(Store().ReadInt(key::Traffic)));
 }
 
 void RacingMode::Restart() { LoadScene("Loading"); }
@@ -94,6 +133,7 @@ void RacingMode::Describe(engine::Schema<RacingMode>& s) {
     s.Field("Traffic", &RacingMode::Traffic, "the traffic slider of the in-level settings");
     s.Handler("StartDrifting", &RacingMode::StartDrifting);
     s.Handler("StartRacing", &RacingMode::StartRacing);
+    s.Handler("TimeCounter", &RacingMode::TimeCounter);
     s.Handler("BackToOpenWorld", &RacingMode::BackToOpenWorld);
     s.Handler("Restart", &RacingMode::Restart);
     s.Handler("ExitToMenu", &RacingMode::ExitToMenu);

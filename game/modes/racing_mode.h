@@ -28,6 +28,9 @@ public:
 
     void StartDrifting();
     void StartRacing();
+    // The race countdown, one frame of it: counts `mm` down and shows it in the pattern "0".
+    void TimeCounter();
+    void Update() override;
     void BackToOpenWorld();
     void Restart();
     void ExitToMenu();
@@ -35,6 +38,7 @@ public:
     static void Describe(engine::Schema<RacingMode>& s);
 
 private:
+    engine::Slider* TrafficSlider();
     // Spawns the chosen car at the level's start point and has the level controller set it up.
     void SpawnAtStart(engine::GameObject& level);
 };

@@ -1,0 +1,128 @@
+// Every race level of the game: the countdown holds every car still and releases them all on
+// the frame after it passes zero, the race runs without traffic, and with the player's car on
+// autopilot the race ends with every opponent across the line, their times close together.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "content/race_levels.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/text.h"
+#include "engine/vehicle/ai_racer_controller.h"
+#include "engine/vehicle/autopilot.h"
+#include "engine/vehicle/vehicle_controller.h"
+#include "game/core/first_run.h"
+#include "game/core/keys.h"
+#include "game/modes/end_race.h"
+#include "game/modes/racing_mode.h"
+#include "game/play/game_menu.h"
+#include "tests/support/game_fixture.h"
+
+namespace {
+
+using testing_support::Game;
+
+std::string Level(const std::string& scene) {
+    return R"({"objects": [
+  {"name": "Map", "prefab": ")" + scene + R"( Map"},
+  {"name": "Level Controller", "prefab": "GameMenu"},
+  {"name": "Modes", "prefab": ")" + scene + R"( Drift Modes"}
+]})";
+}
+
+struct Race {
+    Game g;
+    game::RacingMode* mode = nullptr;
+    game::EndRace* finish = nullptr;
+    explicit Race(const content::RaceLevelRow& row) {
+        game::InitialiseFirstRun(g.store(), 1920, 1080, {"Zerar", "Car_20"});
+        g.store().WriteText(game::key::Mode, "RacingMode");
+        g.store().WriteInt(game::key::RacingLevel, row.level);
+        testing_support::BuildSceneFromText(*g.engine, Level(row.scene));
+        g.engine->Frame(1 / 60.f);
+        mode = g.engine->FindObjectOfType<game::RacingMode>();
+        finish = g.engine->FindObjectOfType<game::EndRace>();
+    }
+    bool AnyoneMayGo() {
+        for (auto* car : g.engine->FindObjectsOfType<engine::VehicleController>())
+            if (car->controlEnabled) return true;
+        for (auto* ai : g.engine->FindObjectsOfType<engine::AIRacerController>())
+            if (ai->enabled()) return true;
+        return false;
+    }
+};
+
+std::vector<content::RaceLevelRow> Rows() {
+    Game setUp;  // points the tables at the game's assets
+    std::vector<content::RaceLevelRow> rows;
+    std::string error;
+    EXPECT_TRUE(content::ReadRaceLevelTable(rows, error)) << error;
+    return rows;
+}
+
+TEST(RaceLevelPlay, TheCountdownShowsThreeTwoOneZeroAndReleasesEveryCarTogether) {
+    auto rows = Rows();
+    ASSERT_FALSE(rows.empty());
+    for (float scale : {1.f, 0.5f}) {
+        Race r(rows.front());
+        r.g.engine->SetTimeScale(scale);
+        ASSERT_NE(r.mode, nullptr);
+        const engine::Text* shown = r.mode->StartTimeCounterShow.Get();
+        std::vector<std::string> seen;
+        int frames = 0;
+        while (r.mode->Racing && frames < 1000) {
+            EXPECT_FALSE(r.AnyoneMayGo()) << "frame " << frames;
+            if (seen.empty() || seen.back() != shown->text) seen.push_back(shown->text);
+            r.g.engine->Frame(1 / 60.f);
+            ++frames;
+        }
+        EXPECT_EQ(seen, (std::vector<std::string>{"3", "2", "1", "0"}));
+        EXPECT_NEAR(frames / 60.f * scale, 3, 0.05f) << "scale " << scale;
+        EXPECT_TRUE(r.AnyoneMayGo());
+        for (auto* ai : r.g.engine->FindObjectsOfType<engine::AIRacerController>()) EXPECT_TRUE(ai->enabled());
+        EXPECT_FALSE(shown->gameObject()->activeSelf());
+    }
+}
+
+TEST(RaceLevelPlay, TheRaceRunsWithoutTrafficAndDrivingOnGivesItBack) {
+    auto rows = Rows();
+    Race r(rows.front());
+    EXPECT_EQ(r.g.store().ReadInt(game::key::Trafficrace), 3);
+    EXPECT_EQ(r.g.store().ReadInt(game::key::Traffic), 0);
+    auto* controller = r.g.engine->FindObjectOfType<game::GameMenu>();
+    EXPECT_EQ(controller->TrafficKey->value, 0);
+    r.finish->Endrace();
+    EXPECT_EQ(controller->TrafficKey->value, 3);
+    EXPECT_EQ(r.g.store().ReadInt(game::key::Traffic), 3);
+    EXPECT_EQ(r.g.store().ReadText(game::key::Mode), "OpenWorld");
+}
+
+TEST(RaceLevelPlay, EveryRaceEndsWithEveryOpponentAcrossTheLineCloseTogether) {
+    for (const auto& row : Rows()) {
+        Race r(row);
+        ASSERT_NE(r.finish, nullptr) << "level " << row.level;
+        while (r.mode->Racing) r.g.engine->Frame(1 / 60.f);
+        std::string why;
+        ASSERT_TRUE(engine::SetPlayerAutopilot(*r.g.engine, true, why)) << why;
+        const int field = static_cast<int>(row.opponents.size()) + 1;
+        const double start = r.g.engine->time().time;
+        std::vector<double> opponents;  // their race times, in order of arrival
+        int counted = 0;
+        for (int frame = 0; frame < 60 * 400 && r.finish->Racerate < field; ++frame) {
+            const bool playerIn = r.finish->EndRacePanel->activeSelf();
+            r.g.engine->Frame(1 / 60.f);
+            if (r.finish->Racerate > counted) {
+                counted = r.finish->Racerate;
+                const bool playerNow = !playerIn && r.finish->EndRacePanel->activeSelf();
+                if (!playerNow) opponents.push_back(r.g.engine->time().time - start);
+            }
+        }
+        ASSERT_EQ(r.finish->Racerate, field) << "level " << row.level << ": everyone crosses the line";
+        EXPECT_TRUE(r.finish->EndRacePanel->activeSelf()) << "level " << row.level;
+        ASSERT_EQ(opponents.size(), row.opponents.size());
+        EXPECT_LE(opponents.back(), opponents.front() * 1.25)
+            << "level " << row.level << ": " << opponents.front() << " s to " << opponents.back() << " s";
+    }
+}
+
+}  // namespace
