@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/car_builder.h"
+#include "content/car_model.h"
 #include "engine/data/assets.h"
 #include "engine/data/prefab_library.h"
 #include "engine/physics/box_collider.h"
@@ -25,14 +26,14 @@ using engine::Vec3;
 namespace {
 
 constexpr const char* kHud = "Race HUD";
-constexpr float kRowGap = 9;         // metres between rows of the grid
-constexpr float kLaneGap = 2.6f;     // metres from the middle of the road to a car of a row
+constexpr float kRowGap = 12;        // metres between rows of the grid
+constexpr float kLaneGap = 2.8f;     // metres from the middle of the road to a car of a row
 constexpr float kFinishBehind = 14;  // a loop's finish stands this far behind the grid's last row
 constexpr float kGateWidth = 26;
 constexpr float kTight = 1.f / 45;   // turning per metre past which a bend gets a brake zone
 constexpr float kZoneLength = 35;    // a brake zone ends where its bend begins
 constexpr float kStep = 2;
-constexpr float kEasing = 0.97f;     // each opponent back on the grid corners this much slower
+constexpr float kEasing = 0.985f;    // each opponent back on the grid corners this much slower
 
 bool Fail(std::string& error, size_t row, const std::string& what) {
     error = "table race_levels, row " + std::to_string(row) + ": " + what;
@@ -91,8 +92,9 @@ namespace {
 
 class RaceMaker {
 public:
-    RaceMaker(engine::Engine& e, game::RacingMode& racing, GameObject* openWorld, GameObject* driftHud)
-        : e_(e), racing_(racing), openWorld_(openWorld), driftHud_(driftHud) {}
+    RaceMaker(engine::Engine& e, game::RacingMode& racing, GameObject* openWorld, GameObject* driftHud,
+              std::vector<CarModel> cars)
+        : e_(e), racing_(racing), openWorld_(openWorld), driftHud_(driftHud), cars_(std::move(cars)) {}
 
     bool Screen(GameObject& parent, std::string& error) {
         hud_ = engine::PrefabLibrary::Instance().Build(e_, kHud, &parent, error);
@@ -121,6 +123,12 @@ public:
         const float front = GridFront(*route, static_cast<float>(rows) * kRowGap + kFinishBehind + 10);
         const float back = front - static_cast<float>(rows) * kRowGap;
         Place(e_.CreateObject("Start", level), *route, back, 0)->SetTag("CarInstantiate");
+        // The field runs at the pace of its slowest car's top speed, so it stays together and the
+        // race is won in the bends.
+        float topSpeed = 0;
+        for (const std::string& name : row.opponents)
+            for (const CarModel& model : cars_)
+                if (model.name == name) topSpeed = topSpeed > 0 ? std::min(topSpeed, model.maxSpeed) : model.maxSpeed;
         for (size_t i = 0; i < row.opponents.size(); ++i) {
             GameObject* car =
                 engine::PrefabLibrary::Instance().Build(e_, row.opponents[i] + " Racer", level, error);
@@ -131,6 +139,7 @@ public:
             auto* ai = car->GetComponent<engine::AIRacerController>();
             ai->path = route;
             ai->cornerGrip = row.pace * std::pow(kEasing, static_cast<float>(i));
+            ai->maxSpeed = topSpeed;
         }
         BrakeZones(*level, *route, row.pace);
 
@@ -248,6 +257,7 @@ private:
     GameObject* openWorld_;
     GameObject* driftHud_;
     GameObject* hud_ = nullptr;
+    std::vector<CarModel> cars_;
 };
 
 }  // namespace
@@ -256,7 +266,9 @@ bool AddRaceLevels(engine::Engine& engine, const std::string& scene, GameObject&
                    game::RacingMode& racing, GameObject* openWorld, GameObject* driftHud, std::string& error) {
     std::vector<RaceLevelRow> rows;
     if (!ReadRaceLevelTable(rows, error)) return false;
-    RaceMaker maker(engine, racing, openWorld, driftHud);
+    std::vector<CarModel> cars;
+    if (!ReadCarTable(cars, error)) return false;
+    RaceMaker maker(engine, racing, openWorld, driftHud, std::move(cars));
     if (!maker.Screen(parent, error)) return false;
     for (const RaceLevelRow& row : rows) {
         if (row.scene != scene) continue;

@@ -15,16 +15,22 @@ public:
     float maxSpeed = 0;            // km/h; 0: as fast as the car goes
     float cornerGrip = 7.5f;       // sideways acceleration it takes bends at, m/s²
     bool drifts = false;           // slides through tight bends
+    float stuckTime = 4;           // seconds held up or turned round before it is put back on its line
 
     float targetSpeed = 0;  // km/h, what it aims for now
     float progress = 0;     // metres along its line
+    int recoveries = 0;     // how often it was put back on its line
 
     // The controls for one physics step of the car it drives.
     VehicleInput Drive(const DriverView& car, float dt);
+    // A car wedged against a wall or turned round is put back on its line, facing the way.
+    void Update() override;
     static void Describe(Schema<AIRacerController>& s);
 
 private:
+    void PutBack(RacingLine& line);
     RacingDriver driver_;
+    float heldUp_ = 0;
 };
 
 }  // namespace engine

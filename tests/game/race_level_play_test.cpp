@@ -111,17 +111,16 @@ TEST(RaceLevelPlay, EveryRaceEndsWithEveryOpponentAcrossTheLineCloseTogether) {
         for (int frame = 0; frame < 60 * 400 && r.finish->Racerate < field; ++frame) {
             const bool playerIn = r.finish->EndRacePanel->activeSelf();
             r.g.engine->Frame(1 / 60.f);
-            if (r.finish->Racerate > counted) {
-                counted = r.finish->Racerate;
-                const bool playerNow = !playerIn && r.finish->EndRacePanel->activeSelf();
-                if (!playerNow) opponents.push_back(r.g.engine->time().time - start);
-            }
+            // Two cars may cross in one frame; the player's arrival is the one that shows the panel.
+            const int arrived = r.finish->Racerate - counted - (!playerIn && r.finish->EndRacePanel->activeSelf() ? 1 : 0);
+            for (int k = 0; k < arrived; ++k) opponents.push_back(r.g.engine->time().time - start);
+            counted = r.finish->Racerate;
         }
         ASSERT_EQ(r.finish->Racerate, field) << "level " << row.level << ": everyone crosses the line";
         EXPECT_TRUE(r.finish->EndRacePanel->activeSelf()) << "level " << row.level;
         ASSERT_EQ(opponents.size(), row.opponents.size());
         EXPECT_LE(opponents.back(), opponents.front() * 1.25)
-            << "level " << row.level << ": " << opponents.front() << " s to " << opponents.back() << " s";
+            << "level " << row.level << ": " << testing::PrintToString(opponents);
     }
 }
 
