@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/data/prefab_library.h"
+#include "game/core/keys.h"
 
 namespace content {
 
@@ -18,8 +19,11 @@ void AddCars(engine::Engine& engine) {
     std::vector<CarModel> cars;
     std::string error;
     if (!ReadCarTable(cars, error)) {
-        engine.log().Error("cannot build the cars: " + error);
-        return;
+        // The game goes on: the starting cars stand in as plain cars, so there is still
+        // something to drive while the table is mended.
+        engine.log().Error("cannot build the cars: " + error + "; the starting cars stand in with plain values");
+        cars.clear();
+        for (std::string_view name : game::kStartingCars) cars.push_back(CarModel{.name = std::string(name)});
     }
     auto& library = engine::PrefabLibrary::Instance();
     for (const CarModel& car : cars) {

@@ -5,6 +5,10 @@
 #include <fstream>
 
 #include "content/car_model.h"
+#include "content/content.h"
+#include "engine/core/engine.h"
+#include "engine/data/prefab_library.h"
+#include "engine/vehicle/vehicle_controller.h"
 #include "engine/data/assets.h"
 #include "game/menus/main_menu.h"
 #include "tests/support/game_fixture.h"
@@ -102,6 +106,25 @@ TEST(CarTable, RefusesBadRowsNamingTheFileRowAndColumn) {
          ", row 2, column \"cabinRear\": expected at least 0.2 behind cabinFront"},
     };
     for (const Case& c : cases) EXPECT_EQ(ErrorOfTable(c.cars), c.error) << c.cars.substr(0, 300);
+}
+
+TEST(CarTable, ARefusedTableLeavesTheStartingCarsToDrive) {
+    FullErrorOfTable("[" + Row("Zerar", R"(, "colour": 1)") + "]");  // leaves the folder in place
+    engine::Assets::SetRoot(::testing::TempDir() + "ARefusedTableLeavesTheStartingCarsToDrive");
+    engine::Engine engine;
+    content::AddBuiltContent(engine);
+    EXPECT_NE(engine.log().lines().at(0).find("cannot build the cars: table cars ("), std::string::npos)
+        << engine.log().lines().at(0);
+    for (const char* car : {"Zerar", "Car_20"}) {
+        std::string error;
+        engine::GameObject* built = engine::PrefabLibrary::Instance().Build(engine, car, nullptr, error);
+        ASSERT_NE(built, nullptr) << car << ": " << error;
+        EXPECT_NE(built->GetComponent<engine::VehicleController>(), nullptr) << car;
+    }
+    // The shipped cars again, for whatever runs next in this process.
+    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    engine::Engine again;
+    content::AddBuiltContent(again);
 }
 
 TEST(CarTable, TheErrorNamesTheTablesFile) {
