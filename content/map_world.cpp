@@ -121,17 +121,21 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
             collider->surfaceGrip = grip;
             collider->neighbours = Neighbours(map, i);
         }
-        if (!chunk.solidTriangles.empty()) {
-            auto* walls = engine.CreateObject("Solids", o)->AddComponent<engine::MeshCollider>();
-            walls->vertices = chunk.solidVertices;
-            walls->triangles = chunk.solidTriangles;
-        }
         for (const auto& [index, mesh] : chunk.meshes) {
             auto* drawn = o->AddComponent<engine::StaticMesh>();
             drawn->geometry = mesh;
             drawn->sharedMaterial = materials[static_cast<size_t>(index)];
             drawn->castShadows = looks[static_cast<size_t>(index)].castShadows;
         }
+    }
+
+    // Walls and props of the whole map in one plain mesh: one body that never moves costs a
+    // frame less than one per chunk, and its tree finds the few walls near a car as quickly.
+    auto* walls = engine.CreateObject("Solids", root)->AddComponent<engine::MeshCollider>();
+    for (const BuiltChunk& chunk : map.chunks) {
+        const int base = static_cast<int>(walls->vertices.size());
+        walls->vertices.insert(walls->vertices.end(), chunk.solidVertices.begin(), chunk.solidVertices.end());
+        for (int t : chunk.solidTriangles) walls->triangles.push_back(base + t);
     }
 
     GameObject* anchors = engine.CreateObject("Anchors", root);

@@ -3,9 +3,10 @@
 // {"prefab": "<Scene> Map", "name": "Map"} and its game objects refer to what is inside:
 //
 //   Map/Directional Light        the sun (shadows, light colour)
-//   Map/Chunks/Chunk C_R         one collision mesh per chunk (walls in its child "Solids")
+//   Map/Chunks/Chunk C_R         one smoothed collision mesh per chunk (ground and roads)
 //                                and a StaticMesh per material
 //   Map/Materials/<name>         the shared materials the chunks are drawn in
+//   Map/Solids                   one collision mesh of every wall and prop
 //   Map/Anchors/<name>           named places: "Spawn0", "Drift0 Start", "Race3 Finish", ...
 //   Map/Routes/<name>            the levels' routes as RacingLines ("Drift0", "Race0", ...)
 //   Map/Lanes/<road> forward|back  directed traffic lanes
