@@ -9,8 +9,14 @@ if(DRIFT_DESKTOP)
   target_compile_definitions(render_tests PRIVATE
     DRIFT_ASSETS_DIR="${DRIFT_ASSETS_DIR}"
     RENDER_OUTPUT_DIR="${CMAKE_CURRENT_BINARY_DIR}/render-output")
+  # Every run of the program (listing its tests and each test) gets the offscreen video and
+  # silent audio drivers. LeakSanitizer's tracer now and then crashes at exit while the
+  # software GL's threads wind down ("Tracer caught signal 11"), failing a test that passed:
+  # these tests keep AddressSanitizer and UBSan but not the leak check at exit. (A list in
+  # PROPERTIES ENVIRONMENT reaches the tests as its first entry only.)
+  set_property(TARGET render_tests PROPERTY CROSSCOMPILING_EMULATOR
+    ${CMAKE_COMMAND} -E env SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy ASAN_OPTIONS=detect_leaks=0:abort_on_error=1)
   gtest_discover_tests(render_tests
     DISCOVERY_TIMEOUT 60
-    PROPERTIES TIMEOUT 600
-      ENVIRONMENT "SDL_VIDEODRIVER=offscreen;SDL_AUDIODRIVER=dummy")
+    PROPERTIES TIMEOUT 600)
 endif()
