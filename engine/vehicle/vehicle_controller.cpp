@@ -229,9 +229,11 @@ void VehicleController::FixedStep(float dt) {
             // can put down, so a launch does not go up in smoke; turned in, the tail may come out.
             if (launchAid) {
                 WheelHit hit;
-                const float load = w->GetGroundHit(hit) ? hit.force : loads_[i];
+                const bool grounded = w->GetGroundHit(hit);
+                const float load = grounded ? hit.force : loads_[i];
+                const float ground = grounded ? hit.surfaceGrip : 1.f;  // grass grips less than asphalt
                 const float spinning = w->forwardSlip > 0.2f ? 0.7f : 1.f;
-                const float most = kLaunchGrip * spinning * w->grip * load * w->radius;
+                const float most = kLaunchGrip * spinning * w->grip * ground * load * w->radius;
                 motor = std::copysign(std::min(std::fabs(motor), most + (1 - stabilityAid) * std::fabs(motor)), motor);
             }
         }
