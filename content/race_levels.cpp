@@ -145,7 +145,8 @@ public:
 
         const bool loop = route->loop;
         const float finishAt = loop ? route->Wrap(back - kFinishBehind) : route->length() - 10;
-        Finish(*level, *route, finishAt, row);
+        game::RaceCheckpoint* halfway = Halfway(*level, *route, loop ? route->Wrap(front + route->length() / 2) : finishAt / 2);
+        Finish(*level, *route, finishAt, row)->halfway = halfway;
         return level;
     }
 
@@ -194,7 +195,17 @@ private:
         }
     }
 
-    void Finish(GameObject& level, const engine::RacingLine& route, float at, const RaceLevelRow& row) {
+    game::RaceCheckpoint* Halfway(GameObject& level, const engine::RacingLine& route, float at) {
+        GameObject* line = e_.CreateObject("Halfway", &level);
+        line->localPosition = route.PointAt(at) + Vec3{0, 3, 0};
+        line->localRotation = engine::Quat::AngleAxis(Heading(route.DirectionAt(at)), {0, 1, 0});
+        auto* volume = line->AddComponent<engine::BoxCollider>();
+        volume->isTrigger = true;
+        volume->size = {kGateWidth * 2.5f, 14, 30};
+        return line->AddComponent<game::RaceCheckpoint>();
+    }
+
+    game::EndRace* Finish(GameObject& level, const engine::RacingLine& route, float at, const RaceLevelRow& row) {
         GameObject* gate = e_.CreateObject("Finish", &level);
         const Vec3 ahead = route.DirectionAt(at);
         gate->localPosition = route.PointAt(at);
@@ -229,6 +240,7 @@ private:
         Bind(*end, "Result Panel/Open World", "Endrace");
         Bind(*end, "Result Panel/Restart", "Restart");
         Bind(*end, "Result Panel/Menu", "MainMenu");
+        return end;
     }
 
     // The result panel's buttons act on the finish of the level that runs: each level adds its

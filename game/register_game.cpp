@@ -61,6 +61,7 @@ void RegisterGameComponents() {
     types.Add<AIBrakeZone>("AIBrakeZone");
     types.Add<Brake>("Brake");
     types.Add<Racing>("Racing");
+    types.Add<RaceCheckpoint>("RaceCheckpoint");
     types.Add<OpenworldMode>("OpenworldMode");
     types.Add<RewardedAd>("RewardedAd");
     types.Add<Fuel_Shower>("Fuel_Shower");

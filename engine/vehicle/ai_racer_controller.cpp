@@ -2,10 +2,7 @@
 
 #include <limits>
 
-#include <cmath>
-
 #include "engine/core/engine.h"
-#include "engine/physics/rigid_body.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace engine {
@@ -13,33 +10,12 @@ namespace engine {
 namespace {
 // Aim a little under the zone's speed, so that the car stays below it.
 constexpr float kZoneMargin = 4;  // km/h
-constexpr float kCrawl = 4;       // km/h: slower than this while it means to go faster, it is held up
-constexpr float kPutAhead = 6;    // metres on along its line where a held-up car is set down
 }  // namespace
 
 void AIRacerController::Update() {
     RacingLine* line = path.Get();
     auto* car = GetComponent<VehicleController>();
-    if (!line || !car || line->count() < 2) return;
-    const float along = line->Project(gameObject()->position());
-    const bool turnedRound = Dot(line->DirectionAt(along), gameObject()->forward()) < 0;
-    const bool held = std::fabs(car->speed) < kCrawl && targetSpeed > 2 * kCrawl;
-    heldUp_ = (held || turnedRound) ? heldUp_ + engine().time().deltaTime : 0;
-    if (heldUp_ >= stuckTime) PutBack(*line);
-}
-
-void AIRacerController::PutBack(RacingLine& line) {
-    GameObject* o = gameObject();
-    const float d = line.Wrap(line.Project(o->position()) + kPutAhead);
-    const Vec3 ahead = line.DirectionAt(d);
-    o->SetPosition(line.PointAt(d) + Vec3{0, 1, 0});
-    o->SetRotation(Quat::AngleAxis(std::atan2(ahead.x, ahead.z) * 57.2957795f, {0, 1, 0}));
-    if (auto* body = GetComponent<RigidBody>()) {
-        body->SetVelocity(ahead * 5.f);
-        body->SetAngularVelocity({});
-    }
-    heldUp_ = 0;
-    ++recoveries;
+    if (line && car && recovery_.Watch(*car, *line, targetSpeed, engine().time().deltaTime, stuckTime)) ++recoveries;
 }
 
 VehicleInput AIRacerController::Drive(const DriverView& view, float dt) {

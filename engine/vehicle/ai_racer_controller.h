@@ -3,6 +3,7 @@
 // the car stands still. A brake zone (brakeZoneActive with brakeZoneSpeed) keeps it below
 // that speed until the flag is cleared.
 #include "engine/core/reflection.h"
+#include "engine/vehicle/line_recovery.h"
 #include "engine/vehicle/racing_driver.h"
 
 namespace engine {
@@ -28,9 +29,8 @@ public:
     static void Describe(Schema<AIRacerController>& s);
 
 private:
-    void PutBack(RacingLine& line);
     RacingDriver driver_;
-    float heldUp_ = 0;
+    LineRecovery recovery_;
 };
 
 }  // namespace engine

@@ -307,6 +307,10 @@ void VehicleController::Update() {
     const uint64_t frame = engine().time().frameCount;
     if (lastFrame_ + 1 < frame) activation_ = ++activations;  // shown again after being hidden
     lastFrame_ = frame;
+    // A car on autopilot that is wedged or turned round is put back on its line, as opponents are.
+    if (autopilot && controlEnabled)
+        if (RacingLine* line = autopilotLine_.Get())
+            autopilotRecovery_.Watch(*this, *line, autopilotDriver_.targetSpeed() * 3.6f, engine().time().deltaTime, 4);
     PoseWheelModels();
     UpdateSounds();
 }

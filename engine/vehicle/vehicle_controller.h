@@ -14,6 +14,7 @@
 #include "engine/physics/rigid_body.h"
 #include "engine/core/enum_field.h"
 #include "engine/vehicle/ai_racer_controller.h"
+#include "engine/vehicle/line_recovery.h"
 #include "engine/vehicle/racing_driver.h"
 #include "engine/vehicle/vehicle_input.h"
 #include "engine/vehicle/wheel_collider.h"
@@ -125,6 +126,7 @@ private:
     float shiftTimer_ = 0;
     bool reversing_ = false;
     RacingDriver autopilotDriver_;
+    LineRecovery autopilotRecovery_;
     Ref<RacingLine> autopilotLine_;
     uint64_t activation_ = 0;
     uint64_t lastFrame_ = 0;

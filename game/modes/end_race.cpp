@@ -23,6 +23,13 @@ constexpr Payout kPayouts[] = {{1, 500}, {2, 300}, {3, 200}};
 
 void EndRace::OnTriggerEnter(const engine::Collision& other) {
     SetShown(mainRacePanel, true);
+    // A car that has not been half way round has not raced, and a car that is back at the
+    // line (spun, or put back on the road) has arrived already: neither is an arrival.
+    engine::GameObject* car = other.body ? other.body : other.gameObject;
+    if (halfway && !halfway->Passed(car)) return;
+    for (const auto& earlier : arrived_)
+        if (earlier.Get() == car) return;
+    if (other.CompareTag("Racer") || other.CompareTag("Body")) arrived_.emplace_back(car);
     if (other.CompareTag("Racer")) {
         ++Racerate;
     } else if (other.CompareTag("Body")) {
@@ -33,7 +40,8 @@ void EndRace::OnTriggerEnter(const engine::Collision& other) {
 }
 
 // Only the player's first arrival is ranked and paid: driving back through the finish would
-// otherwise pay the next place again.
+// otherwise pay the next place again (each car arrives once, see above; this guards a second
+// player's car too).
 void EndRace::Rank(int place) {
     if (paid_) return;
     paid_ = true;
@@ -84,6 +92,7 @@ void EndRace::Describe(engine::Schema<EndRace>& s) {
     s.Field("RateShow", &EndRace::RateShow, "the result panel's place line");
     s.Field("ScoreForEnd", &EndRace::ScoreForEnd, "rewards shown for places 1, 2 and 3 at those indices");
     s.Field("Traffic", &EndRace::Traffic, "the traffic slider, put back after the race");
+    s.Field("halfway", &EndRace::halfway, "the line half way round that an arrival must have passed; none: every arrival counts");
     s.Handler("Endrace", &EndRace::Endrace);
     s.Handler("Restart", &EndRace::Restart);
     s.Handler("MainMenu", &EndRace::MainMenu);

@@ -5,6 +5,7 @@
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "game/core/script.h"
+#include "game/modes/race_parts.h"
 
 namespace game {
 
@@ -23,6 +24,7 @@ public:
     engine::Ref<engine::Text> RateShow;
     std::vector<int> ScoreForEnd;  // the reward shown for places 1, 2 and 3
     engine::Ref<engine::Slider> Traffic;
+    engine::Ref<RaceCheckpoint> halfway;  // none: every arrival counts
 
     void OnTriggerEnter(const engine::Collision& other) override;
     void Endrace();
@@ -34,6 +36,7 @@ public:
 private:
     void Rank(int place);
     bool paid_ = false;
+    std::vector<engine::Ref<engine::GameObject>> arrived_;  // each car counts once
 };
 
 }  // namespace game

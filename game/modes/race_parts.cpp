@@ -51,6 +51,21 @@ void Brake::Describe(engine::Schema<Brake>& s) {
     s.Handler("Break", &Brake::Break);
 }
 
+void RaceCheckpoint::OnTriggerEnter(const engine::Collision& other) {
+    engine::GameObject* car = other.body ? other.body : other.gameObject;
+    if (car && !Passed(car)) passed_.emplace_back(car);
+}
+
+bool RaceCheckpoint::Passed(const engine::GameObject* car) const {
+    for (const auto& p : passed_)
+        if (p.Get() == car) return true;
+    return false;
+}
+
+void RaceCheckpoint::Describe(engine::Schema<RaceCheckpoint>& s) {
+    s.Doc("a line half way round a race; the finish counts only the cars that passed it");
+}
+
 void Racing::Describe(engine::Schema<Racing>& s) { s.Doc("marks a race level's objects"); }
 
 }  // namespace game

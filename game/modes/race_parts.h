@@ -34,6 +34,18 @@ public:
     static void Describe(engine::Schema<Brake>& s);
 };
 
+// A line half way round a race: the finish counts only the cars that passed it, so backing over
+// the finish at the start, or driving back and forth across it, wins nothing.
+class RaceCheckpoint : public Script {
+public:
+    void OnTriggerEnter(const engine::Collision& other) override;
+    bool Passed(const engine::GameObject* car) const;
+    static void Describe(engine::Schema<RaceCheckpoint>& s);
+
+private:
+    std::vector<engine::Ref<engine::GameObject>> passed_;
+};
+
 // Marks a race level's objects; it does nothing.
 class Racing : public Script {
 public:

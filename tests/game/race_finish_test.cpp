@@ -16,6 +16,7 @@ struct Finish {
     game::EndRace* finish = nullptr;
     engine::GameObject* player = nullptr;
     engine::GameObject* rival = nullptr;
+    std::vector<engine::GameObject*> rivals;
     engine::GameObject* lamp = nullptr;
     Finish() {
         g.engine->LoadSceneNow("Loading");
@@ -31,15 +32,19 @@ struct Finish {
         finish->ScoreForEnd = {0, 1500, 900, 400};
         player = g.engine->CreateObject("Body");
         player->SetTag("Body");
-        rival = g.engine->CreateObject("Rival");
-        rival->SetTag("Racer");
+        for (int i = 0; i < 4; ++i) {
+            rivals.push_back(g.engine->CreateObject("Rival " + std::to_string(i)));
+            rivals.back()->SetTag("Racer");
+        }
+        rival = rivals.front();
         lamp = g.engine->CreateObject("Lamp");
         g.store().WriteInt("Money", 1000);
         g.store().WriteInt("RacingLevel", 2);
         g.store().WriteInt("RaceLevellock", 1);
     }
-    void Arrive(engine::GameObject* who, int times = 1) {
-        for (int i = 0; i < times; ++i) finish->OnTriggerEnter({who, nullptr, who});
+    void Arrive(engine::GameObject* who) { finish->OnTriggerEnter({who, nullptr, who}); }
+    void RivalsArrive(int n) {
+        for (int i = 0; i < n; ++i) Arrive(rivals[static_cast<size_t>(i)]);
     }
 };
 
@@ -53,7 +58,7 @@ TEST(RaceFinish, PlacesPayTheFirstThreeAndShowTheSceneReward) {
                                        "\xef\xaf\xbf\xef\xae\x94 \xef\xaf\xbd\xef\xad\xbd\xef\xaf\xbf\xef\xbb\xab"}};
     for (const Case& c : cases) {
         Finish f;
-        f.Arrive(f.rival, c.ahead);
+        f.RivalsArrive(c.ahead);
         f.Arrive(f.player);
         EXPECT_EQ(f.finish->RateShow->text, std::to_string(c.place));
         EXPECT_EQ(f.finish->ScoreShow->text, c.shown) << "place " << c.place;
@@ -63,14 +68,29 @@ TEST(RaceFinish, PlacesPayTheFirstThreeAndShowTheSceneReward) {
     }
 }
 
-TEST(RaceFinish, LaterArrivalsCountButPayNothingMore) {
+TEST(RaceFinish, EachCarArrivesOnceAndOnlyTheFirstPlayerArrivalPays) {
     Finish f;
     f.Arrive(f.player);
     f.Arrive(f.rival);
     f.Arrive(f.player);  // back through the finish
-    EXPECT_EQ(f.finish->Racerate, 3);
+    f.Arrive(f.rival);
+    EXPECT_EQ(f.finish->Racerate, 2);
     EXPECT_EQ(f.g.store().ReadInt("Money"), 1500) << "paid once, for first place";
     EXPECT_EQ(f.finish->RateShow->text, "1");
+}
+
+TEST(RaceFinish, ACarThatWasNotHalfWayRoundHasNotArrived) {
+    Finish f;
+    auto* halfway = f.g.engine->CreateObject("Halfway")->AddComponent<game::RaceCheckpoint>();
+    f.finish->halfway = halfway;
+    f.Arrive(f.player);  // backed over the line at the start
+    EXPECT_EQ(f.finish->Racerate, 0);
+    EXPECT_EQ(f.g.store().ReadInt("Money"), 1000);
+    halfway->OnTriggerEnter({f.rival, nullptr, f.rival});
+    halfway->OnTriggerEnter({f.player, nullptr, f.player});
+    f.Arrive(f.rival);
+    f.Arrive(f.player);
+    EXPECT_EQ(f.finish->RateShow->text, "2");
 }
 
 TEST(RaceFinish, AnythingElseOnlyShowsTheRacePanel) {
