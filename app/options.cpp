@@ -96,7 +96,8 @@ bool ParseOptions(int argc, char** argv, Options& out, std::string& error) {
             out.seed = seed;
         } else if (a == "--frame-dt") {
             if (!value(v)) return false;
-            if (!ToNumber(v, n) || !(n > 0 && n <= 1)) { error = "--frame-dt takes seconds between 0 and 1"; return false; }
+            // Shorter frames than this would make the game's clock stand still.
+            if (!ToNumber(v, n) || !(n >= 1e-4 && n <= 1)) { error = "--frame-dt takes seconds between 0.0001 and 1"; return false; }
             out.frameDt = static_cast<float>(n);
         } else if (a == "--render-scale") {
             if (!value(v)) return false;

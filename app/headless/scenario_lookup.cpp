@@ -1,6 +1,11 @@
 #include "app/headless/scenario_lookup.h"
 
 #include "app/headless/scenario_script.h"
+#include "engine/ui/color_picker.h"
+#include "engine/ui/dropdown.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
 
 namespace app {
 
@@ -45,6 +50,24 @@ std::string ShowStored(const StoredValue& v) {
         case StoredValue::Kind::Text: return "text " + Quote(v.text);
     }
     return "?";
+}
+
+bool ControlValue(const engine::GameObject& o, std::string& shown) {
+    if (auto* slider = o.GetComponent<engine::Slider>()) {
+        shown = engine::ShowFloat(slider->value);
+    } else if (auto* toggle = o.GetComponent<engine::Toggle>()) {
+        shown = toggle->isOn ? "on" : "off";
+    } else if (auto* list = o.GetComponent<engine::Dropdown>()) {
+        shown = std::to_string(list->value);
+    } else if (auto* field = o.GetComponent<engine::InputField>()) {
+        shown = field->text;
+    } else if (auto* picker = o.GetComponent<engine::ColorPicker>()) {
+        engine::Color k = picker->color;
+        shown = engine::ShowFloat(k.r) + " " + engine::ShowFloat(k.g) + " " + engine::ShowFloat(k.b);
+    } else {
+        return false;
+    }
+    return true;
 }
 
 }  // namespace app

@@ -19,6 +19,9 @@ bool SplitMember(const std::string& text, std::string& type, std::string& member
 // Whether a field's text form matches what the script wrote: numbers as single-precision
 // values, booleans in any of their spellings, anything else letter for letter.
 bool SameValue(const std::string& shown, const std::string& wanted);
+// What the control on `o` shows: a slider's number, a toggle's on/off, a list's index, an
+// input field's text, a colour picker's "R G B"; false when `o` has no control.
+bool ControlValue(const engine::GameObject& o, std::string& shown);
 // "int 5", "float 0.5", "text \"x\"".
 std::string ShowStored(const StoredValue& v);
 

@@ -8,6 +8,7 @@
 
 #include "app/frame_script.h"
 #include "app/headless/scenario_script.h"
+#include "app/headless/scenario_verbs.h"
 
 namespace engine { class Engine; }
 
@@ -38,21 +39,35 @@ class ScenarioRunner : public FrameScript {
 public:
     ScenarioRunner(Script script, RunnerHooks hooks);
     bool BeforeFrame(engine::Engine& engine, float frameDt) override;
-    int ExitCode() const override { return exitCode_; }
+    // A script that has not reached its end (the game quit, the window closed) failed: the
+    // first call says so, naming the line it stopped at.
+    int ExitCode() const override;
+
+    // The verbs' steps, one per entry of the language's table.
+    Step Run(engine::Engine& engine, const Command& c, float frameDt);
+    Step Until(engine::Engine& engine, const Command& c, float frameDt);
+    Step Click(engine::Engine& engine, const Command& c, float frameDt);
+    Step SetControl(engine::Engine& engine, const Command& c, float frameDt);
+    Step Drive(engine::Engine& engine, const Command& c, float frameDt);
+    Step ThroughHook(engine::Engine& engine, const Command& c, float frameDt);
+    Step Call(engine::Engine& engine, const Command& c, float frameDt);
+    Step ExpectStep(engine::Engine& engine, const Command& c, float frameDt);
+    Step Print(engine::Engine& engine, const Command& c, float frameDt);
+    Step Screenshot(engine::Engine& engine, const Command& c, float frameDt);
 
 private:
-    enum class Step { Next, Wait, Fail };
-    Step Execute(engine::Engine& engine, const Command& c, float frameDt);
     bool Expect(engine::Engine& engine, const Command& c, std::string& found);
-    Step Fail(const Command& c, const std::string& why);
+    Step Fail(const Command& c, const std::string& why) const;
+    // Lets `seconds` of real time pass, counted in doubles so that long runs neither drift nor stall.
+    Step Wait(double seconds, float frameDt);
 
     Script script_;
     RunnerHooks hooks_;
     size_t next_ = 0;
-    float waited_ = 0;  // real time spent in the current run/until
-    bool waiting_ = false;
-    int exitCode_ = 0;
+    double waited_ = 0;  // real time spent in the current run/until
+    mutable int exitCode_ = 0;
     bool ended_ = false;
+    mutable bool toldUnfinished_ = false;
 };
 
 }  // namespace app

@@ -11,7 +11,10 @@ struct Token {
     bool quoted = false;
 };
 
+struct Verb;
+
 struct Command {
+    const Verb* what = nullptr;  // the verb's entry in the language's table
     int line = 0;
     std::string source;        // the line as written, for messages
     std::string verb;          // run, until, click, set, tap, drive, autopilot, call, ad, expect, print, screenshot

@@ -48,7 +48,12 @@ TEST(ScenarioScript, RefusesBrokenLinesWithTheirLocation) {
         {"run inf\n", "t.play:1: the time must be a number"},
         {"drive gas 1\n", "t.play:1: unknown form 'drive gas'"},
         {"expect store number \"Money\" 1\n", "t.play:1: a stored value is int, float or text"},
-        {"until scene \"Menu\" within never\n", "t.play:1: within takes a number of seconds"},
+        {"until scene \"Menu\" within never\n", "t.play:1: within takes a number of seconds up to 86400"},
+        // Waits that would never end.
+        {"until scene \"Menu\" within 1e40\n", "t.play:1: within takes a number of seconds up to 86400"},
+        {"run 1e300\n", "t.play:1: the time goes from 0 to 86400 seconds"},
+        {"run -1\n", "t.play:1: the time goes from 0 to 86400 seconds"},
+        {"print field Probe\n", "t.play:1: write Type.Member"},
         {"ad next maybe\n", "t.play:1: an ad ends rewarded, closed, error or request-error"},
         {"call MainMenu 3\n", "t.play:1: write Type.Member"},
         {"expect text \"a\\q\" \"b\"\n", "t.play:1: only \\\" and \\\\ may follow a backslash"},
