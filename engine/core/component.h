@@ -3,6 +3,7 @@
 // LateUpdate every frame while the object is active in the hierarchy and the component is
 // enabled. Trigger and collision events arrive after the physics step.
 #include <string>
+#include <type_traits>
 #include <string_view>
 #include <vector>
 
@@ -31,7 +32,7 @@ struct Collision {
 class Component : public Object {
 public:
     Component() = default;
-    Component(const Component& o) : Object(o), enabled_(o.enabled_) {}
+    Component(const Component& o) : Object(o), hooks_(o.hooks_), enabled_(o.enabled_) {}
     Component& operator=(const Component&) = delete;
     ~Component() override = default;
 
@@ -46,10 +47,23 @@ public:
     // its original (caches, bodies in the physics world).
     virtual void OnCloned() {}
 
+    // Which of Start, Update and LateUpdate a class overrides, so that the frame skips the
+    // rest. Worked out where the class is known (AddComponent<T>, the type registry);
+    // anything else is assumed to override all three.
+    enum Hook : uint8_t { kStart = 1, kUpdate = 2, kLateUpdate = 4, kAllHooks = 7 };
+    template <class T>
+    static constexpr uint8_t HooksOf() {
+        return (std::is_same_v<decltype(&T::Start), void (Component::*)()> ? 0 : kStart) |
+               (std::is_same_v<decltype(&T::Update), void (Component::*)()> ? 0 : kUpdate) |
+               (std::is_same_v<decltype(&T::LateUpdate), void (Component::*)()> ? 0 : kLateUpdate);
+    }
+    void SetHooks(uint8_t hooks) { hooks_ = hooks; }
+    uint8_t hooks() const { return hooks_; }
+
     GameObject* gameObject() const { return owner_; }
     Engine& engine() const { return owner_->engine(); }
     bool enabled() const { return enabled_; }
-    void SetEnabled(bool enabled) { enabled_ = enabled; }
+    void SetEnabled(bool enabled);
     bool isActiveAndEnabled() const { return enabled_ && owner_ && owner_->activeInHierarchy(); }
     bool started() const { return started_; }
 
@@ -57,6 +71,12 @@ public:
     T* GetComponent() const { return owner_->GetComponent<T>(); }
 
 protected:
+    // Engine-side notifications, for components that keep a system in step (colliders).
+    // Once the component is on its object:
+    virtual void OnAttached() {}
+    // When isActiveAndEnabled, the object's layer or parent, or its template mark changed:
+    virtual void OnStateChanged() {}
+
     // Sequences started here end when this component's object is removed or its scene ends.
     SequenceHandle StartSequence(TimedSequence sequence);
     void StopSequence(SequenceHandle handle);
@@ -65,6 +85,7 @@ private:
     friend class GameObject;
     friend class Engine;
     GameObject* owner_ = nullptr;
+    uint8_t hooks_ = kAllHooks;
     bool enabled_ = true;
     bool started_ = false;
 };

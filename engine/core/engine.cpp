@@ -36,10 +36,10 @@ void Engine::Frame(float realDt) {
     size_t count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject* o = objects_[i].get();
-        if (!Visible(*o) || !o->activeInHierarchy()) continue;
+        if (!(o->hooks_ & Component::kUpdate) || !o->activeInHierarchy() || !Visible(*o)) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && o->activeInHierarchy()) c->Update();
+            if ((c->hooks_ & Component::kUpdate) && c->started_ && c->enabled_ && o->activeInHierarchy()) c->Update();
         }
     }
 
@@ -48,10 +48,11 @@ void Engine::Frame(float realDt) {
     count = objects_.size();
     for (size_t i = 0; i < count; ++i) {
         GameObject* o = objects_[i].get();
-        if (!Visible(*o) || !o->activeInHierarchy()) continue;
+        if (!(o->hooks_ & Component::kLateUpdate) || !o->activeInHierarchy() || !Visible(*o)) continue;
         for (size_t k = 0; k < o->components_.size(); ++k) {
             Component* c = o->components_[k].get();
-            if (c->started_ && c->enabled_ && o->activeInHierarchy()) c->LateUpdate();
+            if ((c->hooks_ & Component::kLateUpdate) && c->started_ && c->enabled_ && o->activeInHierarchy())
+                c->LateUpdate();
         }
     }
 
@@ -71,6 +72,9 @@ void Engine::Frame(float realDt) {
 }
 
 void Engine::RunStarts() {
+    // Nothing was attached, switched on or enabled since the last look: nothing can start.
+    if (!startsPending_) return;
+    startsPending_ = false;
     bool startedAny = true;
     while (startedAny) {
         startedAny = false;
@@ -94,8 +98,8 @@ GameObject* Engine::CreateObject(std::string name, GameObject* parent) {
     raw->order_ = nextOrder_++;
     objects_.push_back(std::move(object));
     if (parent) {
-        raw->SetParent(parent);
         raw->template_ = parent->template_;
+        raw->SetParent(parent);
     }
     return raw;
 }
@@ -105,7 +109,7 @@ void Engine::Copy(const GameObject& from, GameObject* parent, RemapTable& remap,
     copy->template_ = false;
     copy->tag_ = from.tag_;
     copy->layer_ = from.layer_;
-    copy->active_ = from.active_;
+    copy->SetActive(from.active_);
     copy->localPosition = from.localPosition;
     copy->localRotation = from.localRotation;
     copy->localScale = from.localScale;
@@ -148,8 +152,16 @@ GameObject* Engine::Instantiate(const GameObject& original, Vec3 position, Quat 
 }
 
 void Engine::MakeTemplate(GameObject& object) {
-    object.template_ = true;
-    for (GameObject* c : object.children_) MakeTemplate(*c);
+    std::vector<GameObject*> pending{&object};
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        if (!o->template_) {
+            o->template_ = true;
+            for (auto& c : o->components_) c->OnStateChanged();
+        }
+        pending.insert(pending.end(), o->children_.begin(), o->children_.end());
+    }
 }
 
 void Engine::Destroy(GameObject* object, float delay) {

@@ -54,6 +54,8 @@ public:
     virtual void FixedPhase(Engine&, float /*scaledDt*/) {}
     virtual void EndOfFrame(Engine&) {}
     virtual void OnObjectRemoved(Engine&, GameObject&) {}
+    // SetPosition, SetRotation, SetParent or TransformChanged on `object`.
+    virtual void OnObjectMoved(Engine&, GameObject& /*object*/) {}
     virtual void OnSceneUnloading(Engine&) {}
     virtual void OnSceneLoaded(Engine&) {}
 };
@@ -85,6 +87,10 @@ public:
     void MakeTemplate(GameObject& object);
     // Removed at the end of this frame, or once `delay` seconds of game time have passed.
     void Destroy(GameObject* object, float delay = 0);
+    // Tells the systems that `object` (and what hangs from it) moved.
+    void ObjectMoved(GameObject& object) {
+        for (auto& s : systems_) s->OnObjectMoved(*this, object);
+    }
     // Carries a root object over every later scene load.
     void DontDestroyOnLoad(GameObject* object);
 
@@ -178,6 +184,8 @@ public:
     std::function<bool(const std::string&)> urlOpener;
 
 private:
+    friend class GameObject;
+    friend class Component;
     bool Visible(const GameObject& o) const { return !o.isTemplate() && !o.isBeingDestroyed(); }
     void RunStarts();
     void ProcessRemovals();
@@ -193,6 +201,7 @@ private:
     };
     std::vector<DelayedDestroy> delayed_;
     bool removalsPending_ = false;
+    bool startsPending_ = false;  // something may be waiting for its Start
     SequenceScheduler sequences_;
     Time time_;
     Random random_;

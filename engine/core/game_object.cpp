@@ -11,13 +11,45 @@ GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), nam
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-    for (const GameObject* o = this; o; o = o->parent_)
-        if (!o->active_) return false;
-    return true;
+void GameObject::SetActive(bool active) {
+    if (active_ == active) return;
+    active_ = active;
+    RefreshActive();
 }
 
-void GameObject::SetActive(bool active) { active_ = active; }
+void GameObject::SetLayer(int layer) {
+    if (layer_ == layer) return;
+    layer_ = layer;
+    for (auto& c : components_) c->OnStateChanged();
+}
+
+void GameObject::RefreshActive() {
+    // Iterative: a hierarchy may be deeper than the stack would allow.
+    std::vector<GameObject*> pending{this};
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        bool now = o->active_ && (!o->parent_ || o->parent_->activeInHierarchy_);
+        if (now == o->activeInHierarchy_) continue;
+        o->activeInHierarchy_ = now;
+        if (now) engine_->startsPending_ = true;
+        for (auto& c : o->components_)
+            if (c->enabled_) c->OnStateChanged();
+        pending.insert(pending.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void GameObject::TellSubtree() {
+    std::vector<GameObject*> pending{this};
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        for (auto& c : o->components_) c->OnStateChanged();
+        pending.insert(pending.end(), o->children_.begin(), o->children_.end());
+    }
+}
+
+void GameObject::TransformChanged() { engine_->ObjectMoved(*this); }
 
 bool GameObject::isPersistent() const {
     const GameObject* root = this;
@@ -35,6 +67,11 @@ void GameObject::SetParent(GameObject* parent) {
     }
     parent_ = parent;
     if (parent_) parent_->children_.push_back(this);
+    bool wasActive = activeInHierarchy_;
+    RefreshActive();
+    // Colliders may now move with another body; RefreshActive told them only if it flipped.
+    if (wasActive == activeInHierarchy_ && (!components_.empty() || !children_.empty())) TellSubtree();
+    TransformChanged();
 }
 
 GameObject* GameObject::FindChild(std::string_view name) const {
@@ -78,15 +115,17 @@ Vec3 GameObject::TransformPoint(Vec3 local) const {
 void GameObject::SetPosition(Vec3 world) {
     if (!parent_) {
         localPosition = world;
-        return;
+    } else {
+        Vec3 rel = parent_->rotation().Inverse() * (world - parent_->position());
+        Vec3 s = parent_->localScale;
+        localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
     }
-    Vec3 rel = parent_->rotation().Inverse() * (world - parent_->position());
-    Vec3 s = parent_->localScale;
-    localPosition = {s.x != 0 ? rel.x / s.x : 0, s.y != 0 ? rel.y / s.y : 0, s.z != 0 ? rel.z / s.z : 0};
+    TransformChanged();
 }
 
 void GameObject::SetRotation(Quat world) {
     localRotation = parent_ ? parent_->rotation().Inverse() * world : world;
+    TransformChanged();
 }
 
 Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
@@ -97,7 +136,11 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    Component* raw = component.get();
+    hooks_ |= raw->hooks();
     components_.push_back(std::move(component));
+    engine_->startsPending_ = true;
+    raw->OnAttached();
 }
 
 }  // namespace engine

@@ -26,10 +26,11 @@ public:
     void SetTag(std::string tag) { tag_ = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return tag_ == tag; }
     int layer() const { return layer_; }
-    void SetLayer(int layer) { layer_ = layer; }
+    void SetLayer(int layer);
 
     bool activeSelf() const { return active_; }
-    bool activeInHierarchy() const;
+    // Kept as objects are switched on and off or moved in the hierarchy, so reading it is free.
+    bool activeInHierarchy() const { return activeInHierarchy_; }
     void SetActive(bool active);
 
     // A template is a prefab copy held for Instantiate: it never runs and no lookup sees it.
@@ -46,6 +47,8 @@ public:
     GameObject* FindChild(std::string_view name) const;  // direct child by name
     GameObject* FindDescendant(std::string_view path) const;  // "A/B/C" below this object
     std::string Path() const;  // names from the root, joined with '/'
+    // Creation order: what a scene file lists first comes first.
+    uint64_t sceneOrder() const { return order_; }
 
     // Transform, local to the parent.
     Vec3 localPosition;
@@ -55,6 +58,10 @@ public:
     Quat rotation() const;
     void SetPosition(Vec3 world);
     void SetRotation(Quat world);
+    // SetPosition, SetRotation and SetParent tell the engine that the object moved. Code that
+    // writes localPosition, localRotation or localScale of an object carrying colliders
+    // without a RigidBody calls this afterwards, so that the colliders follow.
+    void TransformChanged();
     Vec3 TransformPoint(Vec3 local) const;
     Vec3 forward() const { return rotation() * Vec3{0, 0, 1}; }
     Vec3 right() const { return rotation() * Vec3{1, 0, 0}; }
@@ -65,6 +72,7 @@ public:
     T* AddComponent(Args&&... args) {
         auto c = std::make_unique<T>(std::forward<Args>(args)...);
         T* raw = c.get();
+        raw->SetHooks(T::template HooksOf<T>());
         Attach(std::move(c));
         return raw;
     }
@@ -102,6 +110,10 @@ public:
 private:
     friend class Engine;
     void Attach(std::unique_ptr<Component> component);
+    // Recomputes activeInHierarchy here and below, telling components whose state flipped.
+    void RefreshActive();
+    // Tells every component here and below that its object's state changed.
+    void TellSubtree();
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
         if (includeInactive || activeInHierarchy())
@@ -115,6 +127,8 @@ private:
     std::string tag_ = "Untagged";
     int layer_ = 0;
     bool active_ = true;
+    bool activeInHierarchy_ = true;
+    uint8_t hooks_ = 0;  // what the components here override, together
     bool template_ = false;
     bool persistent_ = false;
     bool destroying_ = false;

@@ -215,7 +215,11 @@ public:
         ComponentType t;
         t.name = std::move(name);
         t.type = typeid(T);
-        t.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
+        t.create = [] {
+            auto c = std::make_unique<T>();
+            c->SetHooks(Component::HooksOf<T>());
+            return std::unique_ptr<Component>(std::move(c));
+        };
         t.clone = [](const Component& c) {
             return std::unique_ptr<Component>(std::make_unique<T>(static_cast<const T&>(c)));
         };

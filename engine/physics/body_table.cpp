@@ -1,8 +1,8 @@
 #include "engine/physics/body_table.h"
 
-#include "engine/core/engine.h"
-
 #include <algorithm>
+
+#include "engine/core/engine.h"
 
 namespace engine {
 
@@ -10,205 +10,257 @@ BodyTable::BodyTable(btDiscreteDynamicsWorld& world, ContactTracker& contacts, c
     : world_(world), contacts_(contacts), layerMasks_(layerMasks) {}
 
 BodyTable::~BodyTable() {
-    order_.clear();
-    byKey_.clear();
+    moving_.clear();
+    groups_.clear();
 }
 
-uint64_t BodyTable::KeyOf(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
-
-BodyTable::ColliderState BodyTable::StateOf(const Collider& c) {
+bool BodyTable::Live(const Component& c) {
     const GameObject* o = c.gameObject();
-    ColliderShape shape = c.Shape();
-    ColliderState s;
-    s.live = c.enabled() && o->activeInHierarchy() && !o->isBeingDestroyed();
-    s.trigger = c.isTrigger;
-    s.kind = shape.kind;
-    s.size = shape.size;
-    s.center = c.center;
-    s.friction = c.friction;
-    s.bounciness = c.bounciness;
-    s.layer = o->layer();
-    if (shape.vertices) s.vertices = shape.vertices->size();
-    if (shape.triangles) s.triangles = shape.triangles->size();
-    return s;
+    return c.enabled() && o->activeInHierarchy() && !o->isTemplate() && !o->isBeingDestroyed();
 }
 
-BodyTable::BodyState BodyTable::StateOf(const RigidBody& b) {
-    const GameObject* o = b.gameObject();
-    BodyState s;
-    s.live = b.enabled() && o->activeInHierarchy() && !o->isBeingDestroyed();
-    s.kinematic = b.isKinematic;
-    s.gravity = b.useGravity;
-    s.canSleep = b.canSleep;
-    s.mass = b.mass;
-    s.drag = b.drag;
-    s.angularDrag = b.angularDrag;
-    s.centerOfMass = b.centerOfMass;
-    s.layer = o->layer();
-    return s;
-}
+void BodyTable::Changed(Component& component) { changed_.push_back(&component); }
+
+void BodyTable::Moved(GameObject& object) { moved_.push_back(&object); }
 
 void BodyTable::Discover(const Engine& engine) {
-    for (const auto& object : engine.objects()) {
-        if (object->isTemplate() || object->isBeingDestroyed()) continue;
-        for (const auto& component : object->components()) {
-            Component* c = component.get();
-            uint64_t key = KeyOf(c->Id());
-            if (known_.count(key)) continue;
-            if (auto* collider = dynamic_cast<Collider*>(c)) {
-                known_.insert(key);
-                TrackedCollider t{collider, collider, {}, 0, nullptr};
-                FindOwner(t);
-                MarkDirty(t.ownerKey);
-                colliders_.push_back(t);
-            } else if (auto* body = dynamic_cast<RigidBody*>(c)) {
-                known_.insert(key);
-                rigidBodies_.push_back({body, body, {}});
-                structureChanged_ = true;
-            }
-        }
-    }
-}
-
-void BodyTable::FindOwner(TrackedCollider& t) const {
-    GameObject* own = t.collider->gameObject();
-    for (GameObject* o = own; o; o = o->parent())
-        if (liveBodyObjects_.count(o)) {
-            t.owner = o;
-            t.ownerKey = KeyOf(o->Id());
-            return;
-        }
-    t.owner = own;
-    t.ownerKey = KeyOf(own->Id());
-}
-
-void BodyTable::MarkDirty(uint64_t key) {
-    if (std::find(dirty_.begin(), dirty_.end(), key) == dirty_.end()) dirty_.push_back(key);
+    // Colliders made before the world was installed never told it; find them once.
+    for (const auto& object : engine.objects())
+        for (const auto& c : object->components())
+            if (dynamic_cast<Collider*>(c.get()) || dynamic_cast<RigidBody*>(c.get())) changed_.push_back(c.get());
 }
 
 void BodyTable::Sync(const Engine& engine) {
-    if (Collider::Census() != census_) {
-        census_ = Collider::Census();
+    if (!discovered_) {
+        discovered_ = true;
         Discover(engine);
     }
-    for (size_t i = 0; i < rigidBodies_.size();) {
-        TrackedBody& t = rigidBodies_[i];
-        if (!t.ref.Get()) {
-            known_.erase(KeyOf(t.ref.Id()));
-            rigidBodies_.erase(rigidBodies_.begin() + static_cast<long>(i));
-            structureChanged_ = true;
-            continue;
-        }
-        BodyState s = StateOf(*t.body);
-        if (!(s == t.state)) {
-            if (s.live != t.state.live) structureChanged_ = true;
-            MarkDirty(KeyOf(t.body->gameObject()->Id()));
-            t.state = s;
-        }
-        ++i;
+    if (!changed_.empty()) {
+        std::vector<Ref<Component>> changed = std::move(changed_);
+        changed_.clear();
+        // A whole map arrives at once: grow the tables once, not step by step.
+        colliders_.reserve(colliders_.size() + changed.size());
+        groups_.reserve(groups_.size() + changed.size());
+        // Rigid bodies first, so that colliders find the bodies they belong to.
+        for (const Ref<Component>& ref : changed)
+            if (auto* body = dynamic_cast<RigidBody*>(ref.Get())) UpdateBody(*body);
+        for (const Ref<Component>& ref : changed)
+            if (auto* collider = dynamic_cast<Collider*>(ref.Get())) UpdateCollider(*collider);
     }
-    if (structureChanged_) {
-        structureChanged_ = false;
-        liveBodyObjects_.clear();
-        for (const TrackedBody& t : rigidBodies_)
-            if (t.state.live) liveBodyObjects_.insert(t.body->gameObject());
-        for (TrackedCollider& t : colliders_) {
-            uint64_t before = t.ownerKey;
-            FindOwner(t);
-            if (t.ownerKey != before) {
-                MarkDirty(before);
-                MarkDirty(t.ownerKey);
-            }
-        }
-    }
-    for (size_t i = 0; i < colliders_.size();) {
-        TrackedCollider& t = colliders_[i];
-        if (!t.ref.Get()) {
-            MarkDirty(t.ownerKey);
-            known_.erase(KeyOf(t.ref.Id()));
-            colliders_.erase(colliders_.begin() + static_cast<long>(i));
-            continue;
-        }
-        ColliderState s = StateOf(*t.collider);
-        if (!(s == t.state)) {
-            MarkDirty(t.ownerKey);
-            t.state = s;
-        }
-        ++i;
-    }
+    if (!moved_.empty()) FollowMovedObjects();
     if (dirty_.empty()) return;
     // Rebuild in scene order, so that the same scene always fills Bullet the same way.
-    std::vector<uint64_t> dirty = std::move(dirty_);
+    std::vector<std::pair<uint64_t, uint64_t>> dirty;  // scene order, key
+    dirty.reserve(dirty_.size());
+    for (uint64_t key : dirty_)
+        if (auto it = groups_.find(key); it != groups_.end()) dirty.push_back({it->second.order, key});
     dirty_.clear();
-    auto take = [&](uint64_t key) {
-        auto it = std::find(dirty.begin(), dirty.end(), key);
-        if (it == dirty.end()) return;
-        dirty.erase(it);
-        Rebuild(key);
-    };
-    for (const TrackedCollider& t : colliders_) take(t.ownerKey);
-    for (const TrackedBody& t : rigidBodies_) take(KeyOf(t.body->gameObject()->Id()));
-    for (uint64_t key : dirty) Destroy(key);
+    std::sort(dirty.begin(), dirty.end());
+    for (auto& [order, key] : dirty) Rebuild(key);
+}
+
+void BodyTable::UpdateBody(RigidBody& body) {
+    GameObject* object = body.gameObject();
+    if (object->isTemplate()) return;
+    bool live = Live(body);
+    auto [it, added] = rigidBodies_.try_emplace(KeyOf(body.Id()), TrackedBody{&body, false});
+    if (it->second.live != live) {
+        it->second.live = live;
+        if (live)
+            liveBodyOf_.try_emplace(object, &body);
+        else if (auto found = liveBodyOf_.find(object); found != liveBodyOf_.end() && found->second == &body)
+            liveBodyOf_.erase(found);
+        Reassign(*object);
+    }
+    GroupOf(*object);
+    MarkDirty(KeyOf(object->Id()));
+}
+
+void BodyTable::UpdateCollider(Collider& collider) {
+    uint64_t key = KeyOf(collider.Id());
+    auto it = colliders_.find(key);
+    if (it == colliders_.end()) {
+        if (collider.gameObject()->isTemplate()) return;
+        it = colliders_.emplace(key, TrackedCollider{&collider, 0, 0}).first;
+        Join(it->second, *FindOwner(collider));
+        return;
+    }
+    GameObject* owner = FindOwner(collider);
+    if (KeyOf(owner->Id()) != it->second.ownerKey) {
+        Leave(it->second);
+        Join(it->second, *owner);
+    } else {
+        MarkDirty(it->second.ownerKey);
+    }
+}
+
+GameObject* BodyTable::FindOwner(const Collider& collider) const {
+    GameObject* own = collider.gameObject();
+    if (!liveBodyOf_.empty())
+        for (GameObject* o = own; o; o = o->parent())
+            if (liveBodyOf_.count(o)) return o;
+    return own;
+}
+
+BodyTable::Group& BodyTable::GroupOf(GameObject& owner) {
+    auto [it, added] = groups_.try_emplace(KeyOf(owner.Id()));
+    if (added) {
+        it->second.owner = &owner;
+        it->second.order = owner.sceneOrder();
+    }
+    return it->second;
+}
+
+void BodyTable::Join(TrackedCollider& t, GameObject& owner) {
+    Group& group = GroupOf(owner);
+    t.ownerKey = KeyOf(owner.Id());
+    t.slot = group.colliders.size();
+    group.colliders.push_back(t.collider);
+    MarkDirty(t.ownerKey);
+}
+
+void BodyTable::Leave(const TrackedCollider& t) {
+    auto it = groups_.find(t.ownerKey);
+    if (it == groups_.end()) return;
+    auto& list = it->second.colliders;
+    if (t.slot < list.size() && list[t.slot] == t.collider) {
+        list[t.slot] = list.back();
+        list.pop_back();
+        if (t.slot < list.size()) colliders_.at(KeyOf(list[t.slot]->Id())).slot = t.slot;
+    }
+    MarkDirty(t.ownerKey);
+}
+
+void BodyTable::Reassign(GameObject& root) {
+    // A body appeared or went away here: colliders at and below may belong elsewhere now.
+    std::vector<GameObject*> pending{&root};
+    while (!pending.empty()) {
+        GameObject* o = pending.back();
+        pending.pop_back();
+        if (o->isBeingDestroyed()) continue;
+        for (const auto& c : o->components())
+            if (auto it = colliders_.find(KeyOf(c->Id())); it != colliders_.end()) {
+                GameObject* owner = FindOwner(*it->second.collider);
+                if (KeyOf(owner->Id()) == it->second.ownerKey) continue;
+                Leave(it->second);
+                Join(it->second, *owner);
+            }
+        pending.insert(pending.end(), o->children().begin(), o->children().end());
+    }
+}
+
+void BodyTable::MarkDirty(uint64_t key) {
+    auto it = groups_.find(key);
+    if (it == groups_.end() || it->second.dirty) return;
+    it->second.dirty = true;
+    dirty_.push_back(key);
 }
 
 void BodyTable::Rebuild(uint64_t key) {
+    auto it = groups_.find(key);
+    Group& group = it->second;
+    group.dirty = false;
+    GameObject* owner = group.owner.Get();
     PhysicsBody::Setup setup;
     setup.layerMasks = layerMasks_;
-    GameObject* owner = nullptr;
-    for (const TrackedBody& t : rigidBodies_)
-        if (t.state.live && KeyOf(t.body->gameObject()->Id()) == key) {
-            setup.rigidBody = t.body;
-            owner = t.body->gameObject();
-        }
-    for (const TrackedCollider& t : colliders_)
-        if (t.ownerKey == key && t.state.live) {
-            (t.collider->isTrigger ? setup.triggers : setup.solids).push_back(t.collider);
-            owner = t.owner;
-        }
-    if (!owner) {
-        Destroy(key);
+    if (owner)
+        if (auto found = liveBodyOf_.find(owner); found != liveBodyOf_.end()) setup.rigidBody = found->second;
+    // Colliders in scene order, whatever order they joined in.
+    std::vector<Collider*> parts;
+    for (Collider* c : group.colliders)
+        if (Live(*c)) parts.push_back(c);
+    std::sort(parts.begin(), parts.end(), [](const Collider* a, const Collider* b) {
+        if (a->gameObject() != b->gameObject()) return a->gameObject()->sceneOrder() < b->gameObject()->sceneOrder();
+        return a->Id().index < b->Id().index;
+    });
+    for (Collider* c : parts) (c->isTrigger ? setup.triggers : setup.solids).push_back(c);
+    if (!owner || (!setup.rigidBody && parts.empty())) {
+        DestroyBody(group);
+        if (!owner || group.colliders.empty()) groups_.erase(it);
         return;
     }
-    auto& slot = byKey_[key];
-    if (!slot) {
-        slot = std::make_unique<PhysicsBody>(world_, nextSerial_++, *owner);
-        order_.push_back(slot.get());
+    if (!group.body) {
+        group.body = std::make_unique<PhysicsBody>(world_, nextSerial_++, *owner);
+        ++bodyCount_;
     }
-    slot->Build(setup);
+    PhysicsBody* body = group.body.get();
+    body->Build(setup);
+    bool moves = !body->isStatic() || body->hasTriggers();
+    if (moves && body->tableSlot == PhysicsBody::kNoSlot) {
+        body->tableSlot = moving_.size();
+        moving_.push_back(body);
+    } else if (!moves && body->tableSlot != PhysicsBody::kNoSlot) {
+        moving_[body->tableSlot] = moving_.back();
+        moving_[body->tableSlot]->tableSlot = body->tableSlot;
+        moving_.pop_back();
+        body->tableSlot = PhysicsBody::kNoSlot;
+    }
 }
 
-void BodyTable::Destroy(uint64_t key) {
-    auto it = byKey_.find(key);
-    if (it == byKey_.end()) return;
-    contacts_.RemoveBody(it->second->serial());
-    order_.erase(std::remove(order_.begin(), order_.end(), it->second.get()), order_.end());
-    byKey_.erase(it);
+void BodyTable::DestroyBody(Group& group) {
+    if (!group.body) return;
+    PhysicsBody* body = group.body.get();
+    contacts_.RemoveBody(body->serial());
+    if (body->tableSlot != PhysicsBody::kNoSlot) {
+        moving_[body->tableSlot] = moving_.back();
+        moving_[body->tableSlot]->tableSlot = body->tableSlot;
+        moving_.pop_back();
+    }
+    group.body.reset();
+    --bodyCount_;
+}
+
+void BodyTable::FollowMovedObjects() {
+    std::vector<Ref<GameObject>> moved = std::move(moved_);
+    moved_.clear();
+    std::sort(moved.begin(), moved.end(), [](const Ref<GameObject>& a, const Ref<GameObject>& b) {
+        return KeyOf(a.Id()) < KeyOf(b.Id());
+    });
+    moved.erase(std::unique(moved.begin(), moved.end()), moved.end());
+    std::vector<GameObject*> pending;
+    for (const Ref<GameObject>& ref : moved) {
+        GameObject* root = ref.Get();
+        if (!root) continue;
+        pending.push_back(root);
+        while (!pending.empty()) {
+            GameObject* o = pending.back();
+            pending.pop_back();
+            if (auto it = groups_.find(KeyOf(o->Id())); it != groups_.end() && it->second.body) {
+                PhysicsBody* body = it->second.body.get();
+                // Bodies that move are followed every step anyway.
+                if (body->tableSlot == PhysicsBody::kNoSlot) body->SyncFromObject(1);
+            }
+            pending.insert(pending.end(), o->children().begin(), o->children().end());
+        }
+    }
 }
 
 void BodyTable::ObjectRemoved(const GameObject& object) {
-    for (size_t i = 0; i < colliders_.size();) {
-        if (colliders_[i].collider->gameObject() == &object) {
-            MarkDirty(colliders_[i].ownerKey);
-            known_.erase(KeyOf(colliders_[i].collider->Id()));
-            colliders_.erase(colliders_.begin() + static_cast<long>(i));
-        } else {
-            ++i;
+    for (const auto& c : object.components()) {
+        uint64_t key = KeyOf(c->Id());
+        if (auto it = colliders_.find(key); it != colliders_.end()) {
+            Leave(it->second);
+            colliders_.erase(it);
+        } else if (auto body = rigidBodies_.find(key); body != rigidBodies_.end()) {
+            if (auto found = liveBodyOf_.find(&object); found != liveBodyOf_.end() && found->second == body->second.body)
+                liveBodyOf_.erase(found);
+            rigidBodies_.erase(body);
         }
     }
-    for (size_t i = 0; i < rigidBodies_.size();) {
-        if (rigidBodies_[i].body->gameObject() == &object) {
-            structureChanged_ = true;
-            known_.erase(KeyOf(rigidBodies_[i].body->Id()));
-            rigidBodies_.erase(rigidBodies_.begin() + static_cast<long>(i));
-        } else {
-            ++i;
-        }
+    if (auto it = groups_.find(KeyOf(object.Id())); it != groups_.end()) {
+        // Colliders below that belonged to this body move to their own objects, unless
+        // they are going too.
+        std::vector<Collider*> rest = it->second.colliders;
+        DestroyBody(it->second);
+        groups_.erase(it);
+        for (Collider* c : rest)
+            if (!c->gameObject()->isBeingDestroyed()) changed_.push_back(c);
     }
-    Destroy(KeyOf(object.Id()));
 }
 
 void BodyTable::RebuildAll() {
-    for (auto& [key, body] : byKey_) MarkDirty(key);
+    for (auto& [key, group] : groups_)
+        if (group.body) MarkDirty(key);
 }
 
 }  // namespace engine

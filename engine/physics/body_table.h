@@ -1,12 +1,13 @@
 #pragma once
-// Keeps the Bullet bodies in step with the scene's colliders and rigid bodies: finds new
-// ones, notices changed fields, objects switched on or off and removals, and rebuilds the
-// bodies concerned. A collider belongs to the nearest live RigidBody on its object or
-// above it; colliders without one make a body of their own object that stands still.
-// Internal to engine/physics.
-#include <map>
+// Keeps the Bullet bodies in step with the scene's colliders and rigid bodies. Colliders and
+// rigid bodies say when they appear, change, are switched on or off or move to another
+// parent; objects say when code moves them; removals arrive one object at a time. Only the
+// bodies concerned are rebuilt, at the next Sync, so a world of static geometry that does
+// not change costs nothing per frame. A collider belongs to the nearest live RigidBody on its
+// object or above it; colliders without one make a body of their own object that stands
+// still. Internal to engine/physics.
 #include <memory>
-#include <unordered_set>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/physics/physics_body.h"
@@ -18,68 +19,66 @@ public:
     BodyTable(btDiscreteDynamicsWorld& world, ContactTracker& contacts, const uint32_t* layerMasks);
     ~BodyTable();
 
-    void Sync(const Engine& engine);
+    // A collider or rigid body was made, changed, switched on or off, or re-parented.
+    void Changed(Component& component);
+    // Code moved the object; static bodies at it or below follow at the next Sync.
+    void Moved(GameObject& object);
     void ObjectRemoved(const GameObject& object);
     void RebuildAll();
-    // Bodies in the order they were made.
-    const std::vector<PhysicsBody*>& bodies() const { return order_; }
+    void Sync(const Engine& engine);
+
+    // Bodies that move or carry triggers: the ones a step has to look at.
+    const std::vector<PhysicsBody*>& moving() const { return moving_; }
+    size_t bodyCount() const { return bodyCount_; }
 
 private:
-    struct ColliderState {
-        bool live = false;
-        bool trigger = false;
-        ColliderShape::Kind kind = ColliderShape::Kind::Box;
-        Vec3 size, center;
-        float friction = 0, bounciness = 0;
-        int layer = 0;
-        size_t vertices = 0, triangles = 0;
-        bool operator==(const ColliderState&) const = default;
-    };
-    struct BodyState {
-        bool live = false;
-        bool kinematic = false;
-        bool gravity = true;
-        bool canSleep = true;
-        float mass = 0, drag = 0, angularDrag = 0;
-        Vec3 centerOfMass;
-        int layer = 0;
-        bool operator==(const BodyState&) const = default;
+    // Everything that makes up one body: the colliders that belong to an owner object.
+    struct Group {
+        Ref<GameObject> owner;
+        uint64_t order = 0;  // the owner's scene order, for a rebuild order that repeats
+        std::vector<Collider*> colliders;
+        std::unique_ptr<PhysicsBody> body;
+        bool dirty = false;
     };
     struct TrackedCollider {
-        Ref<Collider> ref;
         Collider* collider;
-        ColliderState state;
-        uint64_t ownerKey = 0;
-        GameObject* owner = nullptr;
+        uint64_t ownerKey;
+        size_t slot;  // index in the owner group's colliders
     };
     struct TrackedBody {
-        Ref<RigidBody> ref;
         RigidBody* body;
-        BodyState state;
+        bool live;
     };
 
-    static uint64_t KeyOf(ObjectId id);
-    static ColliderState StateOf(const Collider& c);
-    static BodyState StateOf(const RigidBody& b);
+    static uint64_t KeyOf(ObjectId id) { return (static_cast<uint64_t>(id.index) << 32) | id.generation; }
+    static bool Live(const Component& c);
     void Discover(const Engine& engine);
-    void FindOwner(TrackedCollider& t) const;
+    void UpdateBody(RigidBody& body);
+    void UpdateCollider(Collider& collider);
+    GameObject* FindOwner(const Collider& collider) const;
+    Group& GroupOf(GameObject& owner);
+    void Join(TrackedCollider& t, GameObject& owner);
+    void Leave(const TrackedCollider& t);
+    void Reassign(GameObject& root);
     void MarkDirty(uint64_t key);
     void Rebuild(uint64_t key);
-    void Destroy(uint64_t key);
+    void DestroyBody(Group& group);
+    void FollowMovedObjects();
 
     btDiscreteDynamicsWorld& world_;
     ContactTracker& contacts_;
     const uint32_t* layerMasks_;
-    uint64_t census_ = ~0ull;
-    bool structureChanged_ = false;
+    bool discovered_ = false;
     uint64_t nextSerial_ = 1;
-    std::vector<TrackedCollider> colliders_;
-    std::vector<TrackedBody> rigidBodies_;
-    std::unordered_set<uint64_t> known_;
-    std::unordered_set<const GameObject*> liveBodyObjects_;
+    size_t bodyCount_ = 0;
+    std::unordered_map<uint64_t, TrackedCollider> colliders_;  // by collider
+    std::unordered_map<uint64_t, TrackedBody> rigidBodies_;    // by rigid body
+    std::unordered_map<const GameObject*, RigidBody*> liveBodyOf_;
+    std::unordered_map<uint64_t, Group> groups_;  // by owner object
+    std::vector<Ref<Component>> changed_;
+    std::vector<Ref<GameObject>> moved_;
     std::vector<uint64_t> dirty_;
-    std::map<uint64_t, std::unique_ptr<PhysicsBody>> byKey_;
-    std::vector<PhysicsBody*> order_;
+    std::vector<PhysicsBody*> moving_;
 };
 
 }  // namespace engine

@@ -1,20 +1,15 @@
 #include "engine/physics/collider.h"
 
+#include "engine/physics/physics_world.h"
 #include "engine/physics/rigid_body.h"
 
 namespace engine {
 
-namespace {
-uint64_t census = 0;
-}
-
-Collider::Collider() { CountOne(); }
+Collider::Collider() = default;
 
 Collider::Collider(const Collider& other)
     : Component(other), isTrigger(other.isTrigger), center(other.center), friction(other.friction),
-      bounciness(other.bounciness) {
-    CountOne();
-}
+      bounciness(other.bounciness) {}
 
 RigidBody* Collider::attachedRigidbody() const {
     for (GameObject* o = gameObject(); o; o = o->parent())
@@ -22,7 +17,9 @@ RigidBody* Collider::attachedRigidbody() const {
     return nullptr;
 }
 
-uint64_t Collider::Census() { return census; }
-void Collider::CountOne() { ++census; }
+void Collider::Changed() {
+    if (!gameObject()) return;
+    if (PhysicsWorld* world = physics::World(engine())) world->ComponentChanged(*this);
+}
 
 }  // namespace engine

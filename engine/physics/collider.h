@@ -2,8 +2,10 @@
 // A collision shape on an object. Colliders on an object that has a RigidBody, or below
 // one, move with that body; the others stand still in the world. A trigger collider
 // reports what enters and leaves it instead of pushing back. The physics world picks up
-// new and changed colliders at its next step, so fields may be set at any time
-// (isTrigger = false turns a trigger solid).
+// new colliders at its next step, so fields may be set freely until then; code that
+// changes a field of a collider already in the world calls Changed() (isTrigger = false,
+// then Changed(), turns a trigger solid). Objects without a RigidBody that code moves by
+// writing their transform call GameObject::TransformChanged().
 #include <cstdint>
 #include <vector>
 
@@ -42,11 +44,13 @@ public:
     // The body this collider moves with: a RigidBody on its object or the nearest ancestor.
     RigidBody* attachedRigidbody() const;
 
-    // How many colliders and rigid bodies were ever made, so the world knows when to look.
-    static uint64_t Census();
-    static void CountOne();
+    // Tells the physics world to rebuild what this collider is part of.
+    void Changed();
 
 protected:
+    void OnAttached() override { Changed(); }
+    void OnStateChanged() override { Changed(); }
+
     template <class T>
     static void DescribeCommon(Schema<T>& s) {
         s.Field("isTrigger", static_cast<bool T::*>(&Collider::isTrigger),

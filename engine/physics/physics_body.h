@@ -41,6 +41,11 @@ public:
     bool isStatic() const { return !rb_; }
     bool isDynamic() const { return rb_ && !kinematic_; }
     bool hasSolid() const { return solid_ != nullptr; }
+    bool hasTriggers() const { return !triggers_.empty(); }
+
+    // The body's place in its table's list of bodies that move; kept by the table.
+    static constexpr size_t kNoSlot = ~size_t{0};
+    size_t tableSlot = kNoSlot;
 
     // Before a frame's steps: follow what scripts did to the transform since the last frame.
     void SyncFromObject(int steps);

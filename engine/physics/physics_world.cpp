@@ -42,6 +42,7 @@ struct PhysicsWorld::Impl {
         world.setGravity(btVector3(0, -9.81f, 0));
         world.setForceUpdateAllAabbs(false);
         InstallEdgeContactFix();
+        broadphase.m_deferedcollide = true;
         world.getPairCache()->setOverlapFilterCallback(&filter);
     }
     ~Impl() { world.getPairCache()->setOverlapFilterCallback(nullptr); }
@@ -138,7 +139,9 @@ void PhysicsWorld::RemoveStepListener(const FixedStepListener& listener) {
 
 void PhysicsWorld::SyncNow() { impl_->table.Sync(impl_->engine); }
 
-size_t PhysicsWorld::bodyCount() const { return impl_->table.bodies().size(); }
+void PhysicsWorld::ComponentChanged(Component& component) { impl_->table.Changed(component); }
+
+size_t PhysicsWorld::bodyCount() const { return impl_->table.bodyCount(); }
 
 size_t PhysicsWorld::touchingPairs() const { return impl_->contacts.activePairs(); }
 
@@ -155,7 +158,7 @@ void PhysicsWorld::FixedPhase(Engine& engine, float scaledDt) {
         accumulator_ = 0;
     }
     if (steps > 0) {
-        const auto& bodies = impl_->table.bodies();
+        const auto& bodies = impl_->table.moving();
         for (PhysicsBody* b : bodies) b->SyncFromObject(steps);
         for (int k = 0; k < steps; ++k) {
             for (PhysicsBody* b : bodies) b->PrepareStep(k, steps);
@@ -168,14 +171,21 @@ void PhysicsWorld::FixedPhase(Engine& engine, float scaledDt) {
             impl_->CollectContacts();
             ++steps_;
         }
+        writingBack_ = true;
         for (PhysicsBody* b : bodies) b->WriteBack();
+        writingBack_ = false;
     }
     impl_->contacts.Deliver();
 }
 
 void PhysicsWorld::OnObjectRemoved(Engine&, GameObject& object) {
     impl_->table.ObjectRemoved(object);
-    impl_->contacts.Deliver();
+    if (!impl_->contacts.empty()) impl_->contacts.Deliver();
+}
+
+void PhysicsWorld::OnObjectMoved(Engine&, GameObject& object) {
+    // Bodies writing back their own motion are not news.
+    if (!writingBack_) impl_->table.Moved(object);
 }
 
 namespace physics {

@@ -8,7 +8,7 @@
 //
 // Every frame it advances scaled game time in fixed steps (60 per second unless set), picks
 // up colliders and rigid bodies that appeared, changed, or were switched on or off since
-// the last frame, lets step listeners (vehicles) apply their forces before each step, and
+// the last frame (they tell it; nothing is scanned), lets step listeners (vehicles) apply their forces before each step, and
 // after the steps delivers trigger enter/exit and collision-enter events to the components
 // of both objects, once per pair of bodies.
 #include <memory>
@@ -60,6 +60,8 @@ public:
     // Runs the pick-up of new and changed colliders now (normally done at each frame's
     // physics phase), e.g. so that a ray can see what a script has just built.
     void SyncNow();
+    // A collider or rigid body was made, changed by code, switched on or off (they call this).
+    void ComponentChanged(Component& component);
     // Bodies in the world, for diagnostics and tests.
     size_t bodyCount() const;
     size_t touchingPairs() const;
@@ -67,6 +69,7 @@ public:
     // ---- EngineSystem
     void FixedPhase(Engine& engine, float scaledDt) override;
     void OnObjectRemoved(Engine& engine, GameObject& object) override;
+    void OnObjectMoved(Engine& engine, GameObject& object) override;
 
 private:
     struct Impl;
@@ -75,6 +78,7 @@ private:
     int maxSteps_ = 8;
     double accumulator_ = 0;
     uint64_t steps_ = 0;
+    bool writingBack_ = false;
     struct Listener {
         Ref<Component> owner;
         FixedStepListener* listener;

@@ -2,16 +2,20 @@
 
 #include "engine/physics/bullet_convert.h"
 #include "engine/physics/collider.h"
+#include "engine/physics/physics_world.h"
 
 namespace engine {
 
-RigidBody::RigidBody() { Collider::CountOne(); }
+RigidBody::RigidBody() = default;
 
 RigidBody::RigidBody(const RigidBody& o)
     : Component(o), mass(o.mass), drag(o.drag), angularDrag(o.angularDrag), useGravity(o.useGravity),
       isKinematic(o.isKinematic), centerOfMass(o.centerOfMass), canSleep(o.canSleep),
-      pendingVelocity_(o.velocity()), pendingAngularVelocity_(o.angularVelocity()) {
-    Collider::CountOne();
+      pendingVelocity_(o.velocity()), pendingAngularVelocity_(o.angularVelocity()) {}
+
+void RigidBody::Changed() {
+    if (!gameObject()) return;
+    if (PhysicsWorld* world = physics::World(engine())) world->ComponentChanged(*this);
 }
 
 Vec3 RigidBody::velocity() const { return body_ ? FromBt(body_->getLinearVelocity()) : pendingVelocity_; }

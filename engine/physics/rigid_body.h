@@ -2,7 +2,8 @@
 // Makes its object move under physics: gravity, forces, collisions. Colliders on the object
 // and below it form the body's shape. A kinematic body follows its object's transform as
 // scripts set it and pushes dynamic bodies out of the way. A body added at run time joins
-// the world at the next physics step; until then velocities set on it are kept for it.
+// the world at the next physics step (fields may be set freely until then; later changes
+// of a field call Changed()); until then velocities set on it are kept for it.
 #include "engine/core/reflection.h"
 
 class btRigidBody;
@@ -41,8 +42,15 @@ public:
     bool isInWorld() const { return body_ != nullptr; }
     bool isSleeping() const;
     void WakeUp();
+    // Code that changes a field of a body already in the world calls this, so that the
+    // world rebuilds it.
+    void Changed();
 
     static void Describe(Schema<RigidBody>& s);
+
+protected:
+    void OnAttached() override { Changed(); }
+    void OnStateChanged() override { Changed(); }
 
 private:
     friend class PhysicsBody;

@@ -142,6 +142,7 @@ TEST_F(PhysicsEventsTest, ATriggerMadeSolidStopsReportingAndStartsColliding) {
     EXPECT_GT(ball->position().x, 1.5f);
 
     crate->GetComponent<BoxCollider>()->isTrigger = false;
+    crate->GetComponent<BoxCollider>()->Changed();
     ball->GetComponent<RigidBody>()->SetVelocity({-6, 0, 0});
     Run(1.5f);
     EXPECT_EQ(crateSide->enters, 1);

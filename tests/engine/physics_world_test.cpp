@@ -142,3 +142,69 @@ TEST(PhysicsSteps, StepsFollowTheAccumulatedTime) {
 }
 
 }  // namespace
+
+namespace {
+
+// Static geometry costs nothing while it stands still, so the world must hear of every change.
+TEST_F(PhysicsWorldTest, StaticCollidersFollowWhatCodeDoesToThem) {
+    GameObject* block = engine.CreateObject("Block");
+    GameObject* wall = Box("Wall", {0, 0, 0}, {2, 2, 2});
+    wall->SetParent(block);
+    auto hitAt = [&](float x) {
+        world.SyncNow();
+        RaycastHit hit;
+        return world.Raycast({x, 10, 0}, {0, -1, 0}, 20, hit) && hit.gameObject == wall;
+    };
+    ASSERT_TRUE(hitAt(0));
+
+    block->SetActive(false);
+    EXPECT_FALSE(hitAt(0)) << "switched off with its parent";
+    block->SetActive(true);
+    EXPECT_TRUE(hitAt(0)) << "back on";
+
+    wall->GetComponent<BoxCollider>()->SetEnabled(false);
+    EXPECT_FALSE(hitAt(0)) << "collider disabled";
+    wall->GetComponent<BoxCollider>()->SetEnabled(true);
+
+    block->SetPosition({10, 0, 0});
+    EXPECT_FALSE(hitAt(0)) << "moved away with its parent";
+    EXPECT_TRUE(hitAt(10)) << "found where it went";
+
+    wall->localPosition = {5, 0, 0};
+    wall->TransformChanged();
+    EXPECT_TRUE(hitAt(15)) << "moved by writing its transform";
+
+    wall->GetComponent<BoxCollider>()->size = {40, 2, 2};
+    wall->GetComponent<BoxCollider>()->Changed();
+    EXPECT_TRUE(hitAt(30)) << "grown";
+
+    engine.Destroy(block);
+    engine.Frame(1.f / 60.f);
+    EXPECT_FALSE(hitAt(15)) << "removed";
+    EXPECT_EQ(world.bodyCount(), 0u);
+}
+
+TEST_F(PhysicsWorldTest, CollidersBelowABodySwitchedOffStandStillOnTheirOwn) {
+    Box("Ground", {0, -0.5f, 0}, {50, 1, 50});
+    GameObject* cart = engine.CreateObject("Cart");
+    cart->localPosition = {0, 5, 0};
+    auto* body = cart->AddComponent<RigidBody>();
+    GameObject* crate = Box("Crate", {0, 0, 0}, {1, 1, 1});
+    crate->SetParent(cart);
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(world.bodyCount(), 2u);  // the ground and the cart with its crate
+
+    body->SetEnabled(false);
+    for (int i = 0; i < 60; ++i) engine.Frame(1.f / 60.f);
+    EXPECT_EQ(world.bodyCount(), 2u);  // the ground and the crate on its own
+    EXPECT_NEAR(cart->position().y, 5, 0.2f);
+    RaycastHit hit;
+    ASSERT_TRUE(world.Raycast({0, 10, 0}, {0, -1, 0}, 20, hit));
+    EXPECT_EQ(hit.gameObject, crate);
+
+    body->SetEnabled(true);
+    for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);
+    EXPECT_NEAR(cart->position().y, 0.5f, 0.1f) << "falls again with its crate";
+}
+
+}  // namespace
