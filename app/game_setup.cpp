@@ -11,7 +11,6 @@
 #include "engine/data/assets.h"
 #include "engine/data/scene_loader.h"
 #include "engine/physics/physics_world.h"
-#include "engine/register_engine.h"
 #include "engine/store/store_system.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/core/progress_store.h"
@@ -19,10 +18,7 @@
 
 namespace app {
 
-void RegisterAllComponents() {
-    engine::RegisterEngineComponents();
-    game::RegisterGameComponents();
-}
+void RegisterAllComponents(engine::TypeRegistry& types) { game::RegisterGameComponents(types); }
 
 std::string DefaultStorePath() { return engine::UserDataDirectory() + "/progress.db"; }
 
@@ -38,12 +34,12 @@ std::string DefaultAssetsDirectory(const char* argv0) {
 }
 
 SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::string& message) {
-    RegisterAllComponents();
-    engine::Assets::SetRoot(setup.assets);
+    RegisterAllComponents(engine.types());
+    engine.assets().SetRoot(setup.assets);
     engine::physics::Install(engine);
-    engine::RegisterPrefabFolder(engine::Assets::Path("prefabs"));
+    engine::RegisterPrefabFolder(engine, engine.assets().Path("prefabs"));
     content::AddBuiltContent(engine);
-    engine.AddSceneSource(std::make_unique<engine::SceneFolder>(engine::Assets::Path("scenes")));
+    engine.AddSceneSource(std::make_unique<engine::SceneFolder>(engine.assets().Path("scenes")));
     engine.SetFallbackScene(kMenuScene);
 
     auto* store = engine.AddSystem(std::make_unique<engine::StoreSystem>(engine));
@@ -51,8 +47,8 @@ SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::strin
     message = status.message;
     if (status.result == engine::KeyValueStore::OpenResult::AlreadyRunning) return SetupResult::AlreadyRunning;
     game::ProgressStore::Of(engine);
-    engine::AdSystem::Install(engine, setup.adSettings.empty() ? engine::Assets::Path("ads/settings.json") : setup.adSettings,
-                                   engine::Assets::Path("ads/local_videos.json"));
+    engine::AdSystem::Install(engine, setup.adSettings.empty() ? engine.assets().Path("ads/settings.json") : setup.adSettings,
+                                   engine.assets().Path("ads/local_videos.json"));
     return SetupResult::Ready;
 }
 

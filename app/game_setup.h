@@ -4,7 +4,10 @@
 
 #include "app/headless/scenario_runner.h"
 
-namespace engine { class Engine; }
+namespace engine {
+class Engine;
+class TypeRegistry;
+}  // namespace engine
 
 namespace app {
 
@@ -19,8 +22,9 @@ struct GameSetup {
 
 enum class SetupResult { Ready, AlreadyRunning, Failed };
 
-// Registers every component class with the type registry. Idempotent.
-void RegisterAllComponents();
+// Registers the game's component classes with an engine's type registry (the engine's own
+// are there already).
+void RegisterAllComponents(engine::TypeRegistry& types);
 // `message` says what went wrong (or what was repaired) in one line for the player.
 SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::string& message);
 // The runner's view of the store and of the game's test hooks.

@@ -19,7 +19,9 @@
 namespace {
 
 void ListComponents() {
-    for (const engine::ComponentType* type : engine::TypeRegistry::Instance().All()) {
+    engine::Engine engine;
+    app::RegisterAllComponents(engine.types());
+    for (const engine::ComponentType* type : engine.types().All()) {
         std::printf("%s%s%s\n", type->name.c_str(), type->doc.empty() ? "" : ": ", type->doc.c_str());
         for (auto& f : type->fields)
             std::printf("  %s %s (%s)%s%s\n", f.settable ? "field" : "state", f.name.c_str(), f.kind.c_str(),
@@ -55,7 +57,6 @@ int main(int argc, char** argv) {
         std::printf("drift %s\n", DRIFT_VERSION);
         return 0;
     }
-    app::RegisterAllComponents();
     if (options.listComponents) {
         ListComponents();
         return 0;

@@ -22,7 +22,7 @@ struct Showroom {
         std::string message;
         app::SetUpGame(*e, {DRIFT_ASSETS_DIR, folder + "/progress.db", ""}, message);
         std::vector<content::CarModel> cars;
-        content::ReadCarTable(cars, message);
+        content::ReadCarTable(e->assets(), cars, message);
         std::vector<std::string> names;
         for (auto& c : cars) names.push_back(c.name);
         game::InitialiseFirstRun(game::ProgressStore::Of(*e), 1920, 1080, names);

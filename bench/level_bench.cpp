@@ -29,7 +29,7 @@ struct Level {
         game::InitialiseFirstRun(store, 1280, 720, {"Zerar", "Car_20", "Car_2"});
         store.WriteText(game::key::Mode, "DriftMode");
         std::string error;
-        engine::GameObject* level = engine::PrefabLibrary::Instance().Build(engine, "GameMenu", nullptr, error);
+        engine::GameObject* level = engine.prefabs().Build(engine, "GameMenu", nullptr, error);
         menu = level ? level->GetComponent<game::GameMenu>() : nullptr;
         engine.Frame(1.f / 60);
     }

@@ -96,7 +96,6 @@ BENCHMARK(BM_AutopilotLongestRoute)->DenseRange(0, 2)->Unit(benchmark::kMillisec
 }  // namespace
 
 int main(int argc, char** argv) {
-    app::RegisterAllComponents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

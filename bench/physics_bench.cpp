@@ -22,9 +22,8 @@ namespace {
 constexpr float kFrame = 1.f / 60;
 
 std::unique_ptr<engine::Engine> TestTrack() {
-    engine::RegisterEngineComponents();
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
     auto e = std::make_unique<engine::Engine>();
+    e->assets().SetRoot(DRIFT_ASSETS_DIR);
     engine::physics::Install(*e);
     content::AddBuiltContent(*e);
     e->LoadSceneNow("Test Track");
@@ -40,7 +39,7 @@ void AddTraffic(engine::Engine& e) {
     auto* line = e.FindObjectOfType<engine::RacingLine>();
     std::string error;
     for (int i = 1; i <= 12; ++i) {
-        engine::GameObject* car = engine::PrefabLibrary::Instance().Build(e, "Car_20 Racer", nullptr, error);
+        engine::GameObject* car = e.prefabs().Build(e, "Car_20 Racer", nullptr, error);
         float s = line->length() * static_cast<float>(i) / 13.f;
         engine::Vec3 at = line->PointAt(s), ahead = line->DirectionAt(s);
         car->localPosition = at + engine::Vec3{0, content::kRestHeight, 0};

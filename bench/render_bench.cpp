@@ -129,7 +129,7 @@ void BM_TenCarsFrame(benchmark::State& state) {
     s.engine.LoadSceneNow("Test Track");
     std::vector<content::CarModel> cars;
     std::string error;
-    if (!content::ReadCarTable(cars, error)) return state.SkipWithError(error.c_str());
+    if (!content::ReadCarTable(s.engine.assets(), cars, error)) return state.SkipWithError(error.c_str());
     engine::GameObject* player = s.engine.FindWithTag("Player");
     if (!player) return state.SkipWithError("no car on the test track");
     const engine::Vec3 at = player->position(), ahead = player->forward(), side = player->right();
@@ -194,7 +194,7 @@ void BM_DriftLevelFrame(benchmark::State& state) {
     } else {
         s.engine.LoadSceneNow("Test Track");
         std::string error;
-        if (!engine::PrefabLibrary::Instance().Build(s.engine, "GameMenu", nullptr, error)) {
+        if (!s.engine.prefabs().Build(s.engine, "GameMenu", nullptr, error)) {
             state.SkipWithError(error.c_str());
             return;
         }
@@ -232,7 +232,6 @@ BENCHMARK(BM_GarageFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime
 int main(int argc, char** argv) {
     setenv("SDL_VIDEODRIVER", "offscreen", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
-    app::RegisterAllComponents();
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

@@ -38,11 +38,11 @@ struct BenchGame {
         folder = made.empty() ? std::string(".") : made;
         system = engine.AddSystem(std::make_unique<engine::StoreSystem>(engine));
         system->Open(folder + "/progress.db");
-        engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+        engine.assets().SetRoot(DRIFT_ASSETS_DIR);
         engine::Value column;
         std::string error;
         std::vector<std::string> cars;
-        if (engine::TableColumn("cars", "name", column, error))
+        if (engine.assets().TableColumn("cars", "name", column, error))
             for (auto& item : column.items()) cars.push_back(item.AsString());
         game::InitialiseFirstRun(game::ProgressStore::Of(engine), 1920, 1080, cars);
     }

@@ -142,9 +142,9 @@ CarShape CarModel::Shape() const {
     return s;
 }
 
-bool ReadCarTable(std::vector<CarModel>& cars, std::string& error) {
-    const engine::Value* rows = engine::LoadTable("cars", error);
-    return rows && ReadCarRows(*rows, engine::Assets::Path("tables/cars.json"), cars, error);
+bool ReadCarTable(engine::Assets& assets, std::vector<CarModel>& cars, std::string& error) {
+    const engine::Value* rows = assets.LoadTable("cars", error);
+    return rows && ReadCarRows(*rows, assets.Path("tables/cars.json"), cars, error);
 }
 
 bool ReadCarRows(const engine::Value& rows, const std::string& file, std::vector<CarModel>& cars, std::string& error) {

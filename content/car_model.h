@@ -5,6 +5,7 @@
 
 #include "content/car_body.h"
 #include "engine/core/enum_field.h"
+#include "engine/data/assets.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace content {
@@ -41,7 +42,7 @@ inline constexpr size_t kMaxCars = 25;
 // Every car of the table in its order; false, naming the file, the row and the column, for a
 // missing, unknown or out-of-range column, a name that cannot name an object, a name listed
 // twice, no cars or more than kMaxCars, or a table without the starting cars.
-bool ReadCarTable(std::vector<CarModel>& cars, std::string& error);
+bool ReadCarTable(engine::Assets& assets, std::vector<CarModel>& cars, std::string& error);
 // The same for rows already read from `file`.
 bool ReadCarRows(const engine::Value& rows, const std::string& file, std::vector<CarModel>& cars, std::string& error);
 

@@ -18,14 +18,14 @@ namespace {
 void AddCars(engine::Engine& engine) {
     std::vector<CarModel> cars;
     std::string error;
-    if (!ReadCarTable(cars, error)) {
+    if (!ReadCarTable(engine.assets(), cars, error)) {
         // The game goes on: the starting cars stand in as plain cars, so there is still
         // something to drive while the table is mended.
         engine.log().Error("cannot build the cars: " + error + "; the starting cars stand in with plain values");
         cars.clear();
         for (std::string_view name : game::kStartingCars) cars.push_back(CarModel{.name = std::string(name)});
     }
-    auto& library = engine::PrefabLibrary::Instance();
+    auto& library = engine.prefabs();
     for (const CarModel& car : cars) {
         library.Register(car.name, [car](engine::Engine& e, engine::GameObject* parent, std::string&) {
             return FitPaintBridges(BuildCar(e, car, CarRole::Player, parent));
@@ -41,7 +41,7 @@ void AddCars(engine::Engine& engine) {
 void AddBuiltContent(engine::Engine& engine) {
     AddCars(engine);
     AddMaps(engine);
-    auto& types = engine::TypeRegistry::Instance();
+    auto& types = engine.types();
     if (!types.Find("FreeDrive")) types.Add<FreeDrive>("FreeDrive");
     AddDriftModes(engine);
     engine.AddSceneSource(std::make_unique<TestTrack>());

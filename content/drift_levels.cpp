@@ -59,8 +59,8 @@ float Heading(Vec3 direction) { return std::atan2(direction.x, direction.z) * 57
 
 }  // namespace
 
-bool ReadDriftLevelTable(std::vector<DriftLevelRow>& rows, std::string& error) {
-    const engine::Value* table = engine::LoadTable("drift_levels", error);
+bool ReadDriftLevelTable(engine::Assets& assets, std::vector<DriftLevelRow>& rows, std::string& error) {
+    const engine::Value* table = assets.LoadTable("drift_levels", error);
     if (!table) return false;
     rows.clear();
     for (size_t i = 0; i < table->items().size(); ++i) {
@@ -122,7 +122,7 @@ public:
         GameObject* openObject = e_.CreateObject("Open World Mode", root_);
         GameObject* levelsObject = e_.CreateObject("Drift Levels", root_);
         GameObject* spawnsObject = e_.CreateObject("Spawn Points", root_);
-        hud_ = engine::PrefabLibrary::Instance().Build(e_, kHud, root_, error);
+        hud_ = e_.prefabs().Build(e_, kHud, root_, error);
         if (!hud_) return nullptr;
 
         racing_ = racingObject->AddComponent<game::RacingMode>();
@@ -278,15 +278,15 @@ private:
 void AddDriftModes(engine::Engine& engine) {
     std::vector<DriftLevelRow> levels;
     std::string error;
-    if (!ReadDriftLevelTable(levels, error)) {
+    if (!ReadDriftLevelTable(engine.assets(), levels, error)) {
         engine.log().Error("cannot build the drift modes: " + error);
         return;
     }
     std::set<std::string> scenes;
     for (const auto& row : levels) scenes.insert(row.scene);
-    for (const std::string& scene : MapNames()) scenes.insert(scene);
+    for (const std::string& scene : MapNames(engine.assets())) scenes.insert(scene);
     for (const std::string& scene : scenes)
-        engine::PrefabLibrary::Instance().Register(
+        engine.prefabs().Register(
             scene + " Drift Modes", [scene, levels](engine::Engine& e, GameObject* parent, std::string& err) {
                 return ModesMaker(e, scene).Build(parent, levels, err);
             });

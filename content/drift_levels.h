@@ -22,7 +22,7 @@ struct DriftLevelRow {
     int pay = 1;
 };
 
-bool ReadDriftLevelTable(std::vector<DriftLevelRow>& rows, std::string& error);
+bool ReadDriftLevelTable(engine::Assets& assets, std::vector<DriftLevelRow>& rows, std::string& error);
 
 // A level's way along its route: from a start on a straight round `laps` times to the end
 // volume just past the start, and on; where the markers stand along it.

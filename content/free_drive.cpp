@@ -11,7 +11,7 @@ namespace content {
 
 void FreeDrive::Start() {
     std::string error;
-    engine::GameObject* made = engine::PrefabLibrary::Instance().Build(engine(), car, nullptr, error);
+    engine::GameObject* made = engine().prefabs().Build(engine(), car, nullptr, error);
     if (!made) {
         engine().log().Error("cannot place the car '" + car + "': " + error);
         return;

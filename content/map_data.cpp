@@ -653,8 +653,8 @@ bool ReadMap(const Value& document, const std::string& file, MapData& out, std::
     return MapReader(file, out, error).Read(document);
 }
 
-bool LoadMap(const std::string& name, MapData& out, std::string& error) {
-    const std::string path = engine::Assets::Path("maps/" + name + ".json");
+bool LoadMap(const engine::Assets& assets, const std::string& name, MapData& out, std::string& error) {
+    const std::string path = assets.Path("maps/" + name + ".json");
     Value doc;
     if (!engine::LoadJsonFile(path, doc, error)) return false;
     return ReadMap(doc, "maps/" + name + ".json", out, error);

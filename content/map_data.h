@@ -11,6 +11,7 @@
 
 #include "engine/core/math.h"
 #include "engine/core/value.h"
+#include "engine/data/assets.h"
 
 namespace content {
 
@@ -133,6 +134,6 @@ inline constexpr int kMaxProps = 20000;     // props placed in all
 // Reads a map document. False with "<file>: <field>: what is wrong" in `error`.
 bool ReadMap(const engine::Value& document, const std::string& file, MapData& out, std::string& error);
 // Reads assets/maps/<name>.json.
-bool LoadMap(const std::string& name, MapData& out, std::string& error);
+bool LoadMap(const engine::Assets& assets, const std::string& name, MapData& out, std::string& error);
 
 }  // namespace content

@@ -20,22 +20,22 @@ namespace content {
 using engine::GameObject;
 using engine::Vec3;
 
-std::vector<std::string> MapNames() {
+std::vector<std::string> MapNames(const engine::Assets& assets) {
     namespace fs = std::filesystem;
     std::vector<std::string> names;
     std::error_code ec;
-    for (const auto& entry : fs::directory_iterator(engine::Assets::Path("maps"), ec))
+    for (const auto& entry : fs::directory_iterator(assets.Path("maps"), ec))
         if (entry.is_regular_file(ec) && entry.path().extension() == ".json") names.push_back(entry.path().stem().string());
     std::sort(names.begin(), names.end());
     return names;
 }
 
-std::shared_ptr<const BuiltMap> MapCache::Get(const std::string& name, std::string& error) {
+std::shared_ptr<const BuiltMap> MapCache::Get(const engine::Assets& assets, const std::string& name, std::string& error) {
     for (auto& [n, map] : built_)
         if (n == name) return map;
     MapData data;
     auto map = std::make_shared<BuiltMap>();
-    if (!LoadMap(name, data, error) || !BuildMap(data, *map, error)) return nullptr;
+    if (!LoadMap(assets, name, data, error) || !BuildMap(data, *map, error)) return nullptr;
     built_.emplace_back(name, map);
     return map;
 }
@@ -160,12 +160,12 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
     return root;
 }
 
-void AddMaps(engine::Engine&) {
+void AddMaps(engine::Engine& engine) {
     auto cache = std::make_shared<MapCache>();
-    for (const std::string& name : MapNames())
-        engine::PrefabLibrary::Instance().Register(
+    for (const std::string& name : MapNames(engine.assets()))
+        engine.prefabs().Register(
             name + " Map", [cache, name](engine::Engine& e, GameObject* parent, std::string& error) -> GameObject* {
-                std::shared_ptr<const BuiltMap> map = cache->Get(name, error);
+                std::shared_ptr<const BuiltMap> map = cache->Get(e.assets(), name, error);
                 return map ? PlaceMap(e, *map, parent, cache->Picture(*map)) : nullptr;
             });
 }

@@ -21,6 +21,7 @@
 #include "engine/render/texture.h"
 
 namespace engine {
+class Assets;
 class Engine;
 class GameObject;
 }
@@ -28,12 +29,12 @@ class GameObject;
 namespace content {
 
 // The names of the maps in assets/maps (each file's name without ".json").
-std::vector<std::string> MapNames();
+std::vector<std::string> MapNames(const engine::Assets& assets);
 
 // Reads and builds a map (or returns the one built before).
 class MapCache {
 public:
-    std::shared_ptr<const BuiltMap> Get(const std::string& name, std::string& error);
+    std::shared_ptr<const BuiltMap> Get(const engine::Assets& assets, const std::string& name, std::string& error);
     // The map seen from above, for the minimap: drawn once per map.
     std::shared_ptr<const engine::TextureImage> Picture(const BuiltMap& map);
 

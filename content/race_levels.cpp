@@ -45,8 +45,8 @@ Vec3 RightOf(Vec3 d) { return Vec3{d.z, 0, -d.x}.Normalized(); }
 
 }  // namespace
 
-bool ReadRaceLevelTable(std::vector<RaceLevelRow>& rows, std::string& error) {
-    const engine::Value* table = engine::LoadTable("race_levels", error);
+bool ReadRaceLevelTable(engine::Assets& assets, std::vector<RaceLevelRow>& rows, std::string& error) {
+    const engine::Value* table = assets.LoadTable("race_levels", error);
     if (!table) return false;
     rows.clear();
     for (size_t i = 0; i < table->items().size(); ++i) {
@@ -97,7 +97,7 @@ public:
         : e_(e), racing_(racing), openWorld_(openWorld), driftHud_(driftHud), cars_(std::move(cars)) {}
 
     bool Screen(GameObject& parent, std::string& error) {
-        hud_ = engine::PrefabLibrary::Instance().Build(e_, kHud, &parent, error);
+        hud_ = e_.prefabs().Build(e_, kHud, &parent, error);
         if (!hud_) return false;
         racing_.racepanel = hud_->FindDescendant("Race Panel");
         racing_.StartTimeCounterShow = hud_->FindDescendant("Race Panel/Countdown")->GetComponent<engine::Text>();
@@ -131,7 +131,7 @@ public:
                 if (model.name == name) topSpeed = topSpeed > 0 ? std::min(topSpeed, model.maxSpeed) : model.maxSpeed;
         for (size_t i = 0; i < row.opponents.size(); ++i) {
             GameObject* car =
-                engine::PrefabLibrary::Instance().Build(e_, row.opponents[i] + " Racer", level, error);
+                e_.prefabs().Build(e_, row.opponents[i] + " Racer", level, error);
             if (!car) return nullptr;
             car->SetName(row.opponents[i] + " Rival " + std::to_string(i + 1));
             const float lane = (i % 2 == 0 ? -1.f : 1.f) * kLaneGap;
@@ -277,9 +277,9 @@ private:
 bool AddRaceLevels(engine::Engine& engine, const std::string& scene, GameObject& map, GameObject& parent,
                    game::RacingMode& racing, GameObject* openWorld, GameObject* driftHud, std::string& error) {
     std::vector<RaceLevelRow> rows;
-    if (!ReadRaceLevelTable(rows, error)) return false;
+    if (!ReadRaceLevelTable(engine.assets(), rows, error)) return false;
     std::vector<CarModel> cars;
-    if (!ReadCarTable(cars, error)) return false;
+    if (!ReadCarTable(engine.assets(), cars, error)) return false;
     RaceMaker maker(engine, racing, openWorld, driftHud, std::move(cars));
     if (!maker.Screen(parent, error)) return false;
     for (const RaceLevelRow& row : rows) {

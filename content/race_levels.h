@@ -21,7 +21,7 @@ struct RaceLevelRow {
     std::vector<int> rewards;  // shown for places 1, 2 and 3
 };
 
-bool ReadRaceLevelTable(std::vector<RaceLevelRow>& rows, std::string& error);
+bool ReadRaceLevelTable(engine::Assets& assets, std::vector<RaceLevelRow>& rows, std::string& error);
 
 // Builds the scene's race levels under `parent` and lists them in the mode controller's
 // `Levels`. `openWorld` is the open world's mode controller object and `driftHud` the drift

@@ -69,7 +69,7 @@ public:
         // The level's controller and screen come first, as in every driving scene: money,
         // speedometer, minimap, on-screen controls and the pause menu with its way out. An
         // engine without the game's prefabs (the engine's own tests) drives the bare track.
-        auto& library = engine::PrefabLibrary::Instance();
+        auto& library = e_.prefabs();
         if (library.Has(kLevelPrefab) && !library.Build(e_, kLevelPrefab, nullptr, error)) return false;
         Ground();
         Walls();
@@ -203,7 +203,7 @@ private:
     }
 
     bool Car(std::string& error) {
-        GameObject* car = engine::PrefabLibrary::Instance().Build(e_, kCar, nullptr, error);
+        GameObject* car = e_.prefabs().Build(e_, kCar, nullptr, error);
         if (!car) return false;
         car->localPosition = {-6, kRestHeight, -kHalfZ};
         car->localRotation = engine::Quat::AngleAxis(90, {0, 1, 0});

@@ -47,11 +47,7 @@
 
 namespace engine {
 
-void RegisterEngineComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto& types = TypeRegistry::Instance();
+void RegisterEngineComponents(TypeRegistry& types) {
     types.Add<RectTransform>("RectTransform");
     types.Add<Text>("Text");
     types.Add<Image>("Image");

@@ -1,6 +1,7 @@
 #pragma once
 
 namespace engine {
-// Registers every component class of the engine with the type registry. Idempotent.
-void RegisterEngineComponents();
-}
+class TypeRegistry;
+// Registers every component class of the engine; every engine's constructor calls this.
+void RegisterEngineComponents(TypeRegistry& types);
+}  // namespace engine

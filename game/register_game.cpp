@@ -32,11 +32,7 @@
 
 namespace game {
 
-void RegisterGameComponents() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    auto& types = engine::TypeRegistry::Instance();
+void RegisterGameComponents(engine::TypeRegistry& types) {
     types.Add<FirstLoading>("FirstLoading");
     types.Add<StartSceneScript>("StartSceneScript");
     types.Add<Loading>("Loading");

@@ -1,6 +1,10 @@
 #pragma once
 
+namespace engine {
+class TypeRegistry;
+}
+
 namespace game {
-// Registers every scene script of the game with the engine's type registry.
-void RegisterGameComponents();
+// Registers every scene script of the game with an engine's type registry.
+void RegisterGameComponents(engine::TypeRegistry& types);
 }

@@ -131,7 +131,7 @@ void AudioOutput::Update(const engine::Engine& engine) {
     }
     synth_->RemoveUnless([&](uint64_t key) { return live.count(key) != 0; });
     for (auto it = tracked_.begin(); it != tracked_.end();)
-        it = engine::ObjectTable::Instance().Get({uint32_t(it->first), uint32_t(it->first >> 32)}) ? std::next(it)
+        it = engine.objectTable().Get({uint32_t(it->first), uint32_t(it->first >> 32)}) ? std::next(it)
                                                                                                   : tracked_.erase(it);
 }
 

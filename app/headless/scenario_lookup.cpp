@@ -13,7 +13,7 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 
 engine::Component* FindComponent(engine::Engine& engine, const std::string& typeName,
                                  const engine::ComponentType** typeOut, std::string& error) {
-    const engine::ComponentType* type = engine::TypeRegistry::Instance().Find(typeName);
+    const engine::ComponentType* type = engine.types().Find(typeName);
     if (!type) {
         error = "no component class " + typeName;
         return nullptr;
@@ -22,7 +22,7 @@ engine::Component* FindComponent(engine::Engine& engine, const std::string& type
     for (auto& o : engine.objects()) {
         if (o->isTemplate() || o->isBeingDestroyed() || !o->activeInHierarchy()) continue;
         for (auto& c : o->components())
-            if (engine::TypeRegistry::Instance().Of(*c) == type) return c.get();
+            if (engine.types().Of(*c) == type) return c.get();
     }
     error = "no active " + typeName;
     return nullptr;

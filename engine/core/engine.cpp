@@ -4,10 +4,18 @@
 
 #include "engine/core/platform.h"
 #include "engine/core/reflection.h"
+#include "engine/data/assets.h"
+#include "engine/data/prefab_library.h"
+#include "engine/register_engine.h"
 
 namespace engine {
 
-Engine::Engine() : urlOpener(OpenUrlWithDesktop) {}
+Engine::Engine()
+    : urlOpener(OpenUrlWithDesktop), objectTable_(std::make_unique<ObjectTable>()),
+      types_(std::make_unique<TypeRegistry>()), prefabs_(std::make_unique<PrefabLibrary>()),
+      assets_(std::make_unique<Assets>()), sequences_(objectTable_.get()) {
+    RegisterEngineComponents(*types_);
+}
 
 Engine::~Engine() {
     sequences_.StopAll();
@@ -116,7 +124,7 @@ void Engine::Copy(const GameObject& from, GameObject* parent, RemapTable& remap,
     remap.map[from.Id()] = copy;
     made.push_back(copy);
     for (auto& c : from.components_) {
-        const ComponentType* type = TypeRegistry::Instance().Of(*c);
+        const ComponentType* type = types().Of(*c);
         if (!type) {
             log_.Error("cannot copy a component of an unregistered class on '" + from.Path() + "'");
             continue;
@@ -137,7 +145,7 @@ GameObject* Engine::Instantiate(const GameObject& original, GameObject* parent) 
     root->name_ += "(Clone)";
     for (GameObject* o : made)
         for (auto& c : o->components_)
-            if (const ComponentType* type = TypeRegistry::Instance().Of(*c))
+            if (const ComponentType* type = types().Of(*c))
                 for (auto& f : type->fields) f.remap(*c, remap);
     for (GameObject* o : made)
         for (auto& c : o->components_) c->OnCloned();
@@ -261,8 +269,8 @@ void Engine::LoadSceneNow(std::string name) { PerformSceneLoad(std::move(name));
 void Engine::PerformSceneLoad(std::string name) {
     loadPending_ = false;
     for (auto& s : systems_) s->OnSceneUnloading(*this);
-    sequences_.StopWhere([](ObjectId owner) {
-        auto* c = dynamic_cast<Component*>(ObjectTable::Instance().Get(owner));
+    sequences_.StopWhere([this](ObjectId owner) {
+        auto* c = dynamic_cast<Component*>(objectTable_->Get(owner));
         return !c || !c->gameObject()->isPersistent();
     });
     auto clearScene = [this] {

@@ -25,7 +25,10 @@
 
 namespace engine {
 
+class Assets;
 class Engine;
+class PrefabLibrary;
+class TypeRegistry;
 struct RemapTable;
 
 struct Time {
@@ -77,6 +80,18 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     void Frame(float realDt);
+
+    // ---- the engine's own tables: two engines share none of them
+    ObjectTable& objectTable() { return *objectTable_; }
+    const ObjectTable& objectTable() const { return *objectTable_; }
+    // Component classes: the engine's own are there from the start; the game adds its own.
+    TypeRegistry& types() { return *types_; }
+    const TypeRegistry& types() const { return *types_; }
+    PrefabLibrary& prefabs() { return *prefabs_; }
+    const PrefabLibrary& prefabs() const { return *prefabs_; }
+    // Where the game's data lives, and the tables read from it.
+    Assets& assets() { return *assets_; }
+    const Assets& assets() const { return *assets_; }
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -192,6 +207,11 @@ private:
     void PerformSceneLoad(std::string name);
     void Copy(const GameObject& from, GameObject* parent, RemapTable& remap, std::vector<GameObject*>& made);
 
+    // Declared first, so that they outlive every object.
+    std::unique_ptr<ObjectTable> objectTable_;
+    std::unique_ptr<TypeRegistry> types_;
+    std::unique_ptr<PrefabLibrary> prefabs_;
+    std::unique_ptr<Assets> assets_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::unique_ptr<SceneSource>> sources_;

@@ -7,7 +7,9 @@
 
 namespace engine {
 
-GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {}
+GameObject::GameObject(Engine& engine, std::string name) : engine_(&engine), name_(std::move(name)) {
+    Enter(engine.objectTable());
+}
 
 GameObject::~GameObject() = default;
 
@@ -136,6 +138,7 @@ Component* GameObject::AddComponent(std::unique_ptr<Component> component) {
 
 void GameObject::Attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    component->Enter(engine_->objectTable());
     Component* raw = component.get();
     hooks_ |= raw->hooks();
     components_.push_back(std::move(component));

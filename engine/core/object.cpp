@@ -2,14 +2,14 @@
 
 namespace engine {
 
-Object::Object() : id_(ObjectTable::Instance().Add(this)) {}
-Object::Object(const Object&) : id_(ObjectTable::Instance().Add(this)) {}
-Object& Object::operator=(const Object&) { return *this; }
-Object::~Object() { ObjectTable::Instance().Remove(id_); }
+Object::~Object() {
+    if (table_) table_->Remove(id_);
+}
 
-ObjectTable& ObjectTable::Instance() {
-    static ObjectTable table;
-    return table;
+void Object::Enter(ObjectTable& table) {
+    if (table_) return;
+    table_ = &table;
+    id_ = table.Add(this);
 }
 
 ObjectId ObjectTable::Add(Object* object) {
@@ -32,12 +32,6 @@ void ObjectTable::Remove(ObjectId id) {
     slot.object = nullptr;
     ++slot.generation;
     free_.push_back(id.index);
-}
-
-Object* ObjectTable::Get(ObjectId id) const {
-    if (id.index == 0 || id.index >= slots_.size()) return nullptr;
-    const Slot& slot = slots_[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 }  // namespace engine

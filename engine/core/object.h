@@ -1,6 +1,7 @@
 #pragma once
-// Every scene object and component is an Object with a generational handle, so that a
-// Ref<T> kept across frames reads as empty once its target has been removed.
+// Every scene object and component is an Object with a generational handle in its engine's
+// object table, so that a Ref<T> kept across frames reads as empty once its target has been
+// removed. Each engine has a table of its own: two engines share no handles.
 #include <cstdint>
 #include <vector>
 
@@ -13,25 +14,36 @@ struct ObjectId {
     explicit operator bool() const { return index != 0; }
 };
 
+class ObjectTable;
+
 class Object {
 public:
-    Object();
-    Object(const Object&);             // a copy is a new object with a handle of its own
-    Object& operator=(const Object&);  // keeps this object's own handle
+    Object() = default;
+    Object(const Object&) {}                           // a copy is a new object, not yet in a table
+    Object& operator=(const Object&) { return *this; }  // keeps this object's own handle
     virtual ~Object();
+    // The handle; empty until the object is in an engine (a component: once on its object).
     ObjectId Id() const { return id_; }
+    ObjectTable* table() const { return table_; }
 
 private:
+    friend class GameObject;  // puts itself and its components into its engine's table
+    void Enter(ObjectTable& table);
+
+    ObjectTable* table_ = nullptr;
     ObjectId id_;
 };
 
-// Main-loop only: the table that maps handles to live objects.
+// Main-loop only: the table that maps one engine's handles to its live objects.
 class ObjectTable {
 public:
-    static ObjectTable& Instance();
     ObjectId Add(Object* object);
     void Remove(ObjectId id);
-    Object* Get(ObjectId id) const;
+    Object* Get(ObjectId id) const {
+        if (id.index == 0 || id.index >= slots_.size()) return nullptr;
+        const Slot& slot = slots_[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
 
 private:
     struct Slot {
@@ -47,15 +59,16 @@ class Ref {
 public:
     Ref() = default;
     Ref(std::nullptr_t) {}
-    Ref(const T* target) : id_(target ? target->Id() : ObjectId{}) {}
-    T* Get() const { return static_cast<T*>(ObjectTable::Instance().Get(id_)); }
+    Ref(const T* target) : table_(target ? target->table() : nullptr), id_(target ? target->Id() : ObjectId{}) {}
+    T* Get() const { return table_ ? static_cast<T*>(table_->Get(id_)) : nullptr; }
     T* operator->() const { return Get(); }
     T& operator*() const { return *Get(); }
     explicit operator bool() const { return Get() != nullptr; }
     ObjectId Id() const { return id_; }
-    bool operator==(const Ref& o) const { return id_ == o.id_; }
+    bool operator==(const Ref& o) const { return id_ == o.id_ && table_ == o.table_; }
 
 private:
+    ObjectTable* table_ = nullptr;
     ObjectId id_;
 };
 

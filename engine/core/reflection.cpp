@@ -56,7 +56,7 @@ const HandlerInfo* ComponentType::FindHandler(const std::string& n) const {
 
 bool CallHandler(GameObject& target, const std::string& name, const Arg& arg) {
     for (auto& c : target.components()) {
-        const ComponentType* type = TypeRegistry::Instance().Of(*c);
+        const ComponentType* type = target.engine().types().Of(*c);
         const HandlerInfo* h = type ? type->FindHandler(name) : nullptr;
         if (!h) continue;
         if (!ArgConvertible(arg, h->arg)) {
@@ -79,11 +79,6 @@ void Event::Invoke(const Arg& dynamicValue) const {
         if (!target) continue;
         CallHandler(*target, b.handler, b.hasArg ? b.arg : dynamicValue);
     }
-}
-
-TypeRegistry& TypeRegistry::Instance() {
-    static TypeRegistry registry;
-    return registry;
 }
 
 void TypeRegistry::Insert(ComponentType t) {
@@ -111,7 +106,7 @@ std::vector<const ComponentType*> TypeRegistry::All() const {
 }
 
 std::string TypeNameOf(const Component& c) {
-    const ComponentType* t = TypeRegistry::Instance().Of(c);
+    const ComponentType* t = c.gameObject() ? c.engine().types().Of(c) : nullptr;
     return t ? t->name : "?";
 }
 
@@ -206,7 +201,7 @@ std::string LoadBinding(EventBinding& b, const Value& v, LoadContext& ctx) {
         if (!err.empty()) return err;
     }
     for (auto& c : o->components()) {
-        const ComponentType* type = TypeRegistry::Instance().Of(*c);
+        const ComponentType* type = o->engine().types().Of(*c);
         if (const HandlerInfo* h = type ? type->FindHandler(b.handler) : nullptr) {
             if (b.hasArg && !ArgConvertible(b.arg, h->arg))
                 return "handler " + type->name + "." + b.handler + " takes " + ArgKindName(h->arg) + ", not " +

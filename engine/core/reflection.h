@@ -208,8 +208,6 @@ private:
 // Every component class the engine can build from data or copy.
 class TypeRegistry {
 public:
-    static TypeRegistry& Instance();
-
     template <class T>
     void Add(std::string name) {
         ComponentType t;

@@ -7,14 +7,6 @@
 namespace engine {
 
 namespace {
-std::string& RootDirectory() {
-    static std::string root = "assets";
-    return root;
-}
-std::map<std::string, Value>& TableCache() {
-    static std::map<std::string, Value> cache;
-    return cache;
-}
 bool IsPlainName(const std::string& name) {
     if (name.empty() || name[0] == '.') return false;
     for (char c : name)
@@ -24,20 +16,18 @@ bool IsPlainName(const std::string& name) {
 }  // namespace
 
 void Assets::SetRoot(std::string directory) {
-    RootDirectory() = std::move(directory);
-    TableCache().clear();
+    root_ = std::move(directory);
+    tables_.clear();
 }
 
-const std::string& Assets::Root() { return RootDirectory(); }
-
-const Value* LoadTable(const std::string& name, std::string& error) {
-    auto& cache = TableCache();
+const Value* Assets::LoadTable(const std::string& name, std::string& error) {
+    auto& cache = tables_;
     if (auto it = cache.find(name); it != cache.end()) return it->second.Find(name);
     if (!IsPlainName(name)) {
         error = "'" + name + "' is not a table name";
         return nullptr;
     }
-    std::string path = Assets::Path("tables/" + name + ".json");
+    std::string path = Path("tables/" + name + ".json");
     Value doc;
     if (!LoadJsonFile(path, doc, error)) return nullptr;
     const Value* rows = doc.Find(name);
@@ -48,7 +38,7 @@ const Value* LoadTable(const std::string& name, std::string& error) {
     return cache.emplace(name, std::move(doc)).first->second.Find(name);
 }
 
-bool TableColumn(const std::string& table, const std::string& column, Value& out, std::string& error) {
+bool Assets::TableColumn(const std::string& table, const std::string& column, Value& out, std::string& error) {
     const Value* rows = LoadTable(table, error);
     if (!rows) return false;
     out = Value::Array();

@@ -2,11 +2,6 @@
 
 namespace engine {
 
-PrefabLibrary& PrefabLibrary::Instance() {
-    static PrefabLibrary library;
-    return library;
-}
-
 void PrefabLibrary::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
 
 bool PrefabLibrary::Has(const std::string& name) const { return builders_.count(name) != 0; }

@@ -19,7 +19,6 @@ public:
     // nullptr with a message in `error`.
     using Builder = std::function<GameObject*(Engine&, GameObject* parent, std::string& error)>;
 
-    static PrefabLibrary& Instance();
     void Register(std::string name, Builder builder);
     bool Has(const std::string& name) const;
     GameObject* Build(Engine& engine, const std::string& name, GameObject* parent, std::string& error) const;

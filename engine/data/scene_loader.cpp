@@ -35,7 +35,7 @@ public:
 
     GameObject* ResolvePrefab(const std::string& name, std::string& error) override {
         if (auto it = templates_.find(name); it != templates_.end()) return it->second;
-        GameObject* t = PrefabLibrary::Instance().Build(engine_, name, nullptr, error);
+        GameObject* t = engine_.prefabs().Build(engine_, name, nullptr, error);
         if (!t) return nullptr;
         engine_.MakeTemplate(*t);
         made_.push_back(t);
@@ -61,7 +61,7 @@ public:
         GameObject* object = nullptr;
         if (prefab) {
             std::string err;
-            object = PrefabLibrary::Instance().Build(engine_, prefab->AsString(), parent, err);
+            object = engine_.prefabs().Build(engine_, prefab->AsString(), parent, err);
             if (!object) return Fail(path, err);
         } else {
             object = engine_.CreateObject(name->AsString(), parent);
@@ -75,7 +75,7 @@ public:
             for (auto& c : components->items()) {
                 const Value* type = c.IsObject() ? c.Find("type") : nullptr;
                 if (!type || !type->IsString()) return Fail(path, "a component needs a \"type\"");
-                const ComponentType* info = TypeRegistry::Instance().Find(type->AsString());
+                const ComponentType* info = engine_.types().Find(type->AsString());
                 if (!info) return Fail(path, "unknown component '" + type->AsString() + "'");
                 Component* made = object->AddComponent(info->create());
                 pending_.push_back({made, info, &c, path});
@@ -108,7 +108,7 @@ public:
                 Value expanded;
                 const Value* v = &value;
                 std::string err;
-                if (!ExpandTable(value, expanded, err)) return Fail(p.path, "component " + p.type->name + ", field '" + key + "': " + err) != nullptr;
+                if (!ExpandTable(engine_.assets(), value, expanded, err)) return Fail(p.path, "component " + p.type->name + ", field '" + key + "': " + err) != nullptr;
                 if (!expanded.IsNull()) v = &expanded;
                 err = field->load(*p.component, *v, *this);
                 if (!err.empty())
@@ -174,7 +174,7 @@ private:
         return true;
     }
 
-    static bool ExpandTable(const Value& v, Value& out, std::string& err) {
+    static bool ExpandTable(Assets& assets, const Value& v, Value& out, std::string& err) {
         if (!v.IsObject() || !v.Find("table")) return true;
         const Value* table = v.Find("table");
         const Value* column = v.Find("column");
@@ -182,7 +182,7 @@ private:
             err = "a table column is {\"table\": name, \"column\": name}";
             return false;
         }
-        return TableColumn(table->AsString(), column->AsString(), out, err);
+        return assets.TableColumn(table->AsString(), column->AsString(), out, err);
     }
 
     Engine& engine_;
@@ -248,12 +248,12 @@ bool SceneFolder::Build(Engine& engine, const std::string& name, std::string& er
     return BuildScene(engine, doc, file, error);
 }
 
-void RegisterPrefabFolder(const std::string& directory) {
+void RegisterPrefabFolder(Engine& engine, const std::string& directory) {
     std::error_code ec;
     for (auto& entry : std::filesystem::directory_iterator(directory, ec)) {
         if (!entry.is_regular_file() || entry.path().extension() != ".json") continue;
         std::string file = entry.path().string();
-        PrefabLibrary::Instance().Register(
+        engine.prefabs().Register(
             entry.path().stem().string(), [file](Engine& engine, GameObject* parent, std::string& error) -> GameObject* {
                 Value doc;
                 if (!LoadJsonFile(file, doc, error)) return nullptr;

@@ -42,7 +42,7 @@ private:
     std::set<std::string> names_;
 };
 
-// Registers every prefab file of a folder with the prefab library, named as the file.
-void RegisterPrefabFolder(const std::string& directory);
+// Registers every prefab file of a folder with the engine's prefab library, named as the file.
+void RegisterPrefabFolder(Engine& engine, const std::string& directory);
 
 }  // namespace engine

@@ -84,7 +84,7 @@ void SequenceScheduler::ResumeDue(double now) {
     for (size_t i = 0; i < count; ++i) {
         SequenceEntry* e = entries_[i].get();
         if (e->cancelled || e->done || e->wakeTime > now + kWakeTolerance || e->suspendedFrame >= frame_) continue;
-        if (e->owner && !ObjectTable::Instance().Get(e->owner)) {
+        if (e->owner && owners_ && !owners_->Get(e->owner)) {
             e->cancelled = true;
             continue;
         }

@@ -24,7 +24,8 @@ struct SequenceEntry {
 
 class SequenceScheduler {
 public:
-    SequenceScheduler() = default;
+    // Owners are looked up in `owners` (their engine's table); without one, no owner ends a sequence.
+    explicit SequenceScheduler(const ObjectTable* owners = nullptr) : owners_(owners) {}
     SequenceScheduler(const SequenceScheduler&) = delete;
     SequenceScheduler& operator=(const SequenceScheduler&) = delete;
     ~SequenceScheduler();
@@ -56,6 +57,7 @@ public:
     size_t RunningCount() const;
 
 private:
+    const ObjectTable* owners_;
     std::vector<std::unique_ptr<SequenceEntry>> entries_;
     uint64_t nextId_ = 1;
     double now_ = 0;

@@ -103,7 +103,7 @@ TEST(Opponent, ABrakeZoneKeepsItBelowTheZoneSpeedWhileTheFlagIsSet) {
 class TestTrackRun : public ::testing::Test {
 protected:
     void SetUp() override {
-        Assets::SetRoot(DRIFT_ASSETS_DIR);
+        engine.assets().SetRoot(DRIFT_ASSETS_DIR);
         physics::Install(engine);
         content::AddBuiltContent(engine);
         engine.LoadSceneNow("Test Track");
@@ -151,7 +151,7 @@ TEST_F(TestTrackRun, TheAutopilotWaitsForControlAndSaysWhyItCannotStart) {
 
 std::vector<Vec3> TenMinutesOnAutopilot() {
     Engine e;
-    Assets::SetRoot(DRIFT_ASSETS_DIR);
+    e.assets().SetRoot(DRIFT_ASSETS_DIR);
     physics::Install(e);
     content::AddBuiltContent(e);
     e.random().Seed(7);

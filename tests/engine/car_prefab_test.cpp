@@ -44,14 +44,14 @@ bool RendererOn(GameObject* o) {
 class CarPrefabTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        Assets::SetRoot(DRIFT_ASSETS_DIR);
+        engine.assets().SetRoot(DRIFT_ASSETS_DIR);
         std::string error;
-        ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
+        ASSERT_TRUE(content::ReadCarTable(engine.assets(), cars, error)) << error;
         content::AddBuiltContent(engine);
     }
     GameObject* Build(const std::string& prefab) {
         std::string error;
-        GameObject* o = PrefabLibrary::Instance().Build(engine, prefab, nullptr, error);
+        GameObject* o = engine.prefabs().Build(engine, prefab, nullptr, error);
         EXPECT_NE(o, nullptr) << error;
         return o;
     }
@@ -134,18 +134,17 @@ TEST(CarTable, ABrokenRowIsRefusedWithItsRowAndColumn) {
         std::ofstream f(dir + "/tables/cars.json");
         f << R"({"cars": [{"name": "A", "price": 0, "spoilerMount": true, "mass": "heavy"}]})";
     }
-    Assets::SetRoot(dir);
+    Assets assets(dir);
     std::vector<content::CarModel> cars;
     std::string error;
-    EXPECT_FALSE(content::ReadCarTable(cars, error));
+    EXPECT_FALSE(content::ReadCarTable(assets, cars, error));
     EXPECT_NE(error.find("row 0"), std::string::npos) << error;
     EXPECT_NE(error.find("\"mass\""), std::string::npos) << error;
-    Assets::SetRoot(DRIFT_ASSETS_DIR);
 }
 
 TEST(TestTrackScene, HasItsLoopGateRampBoxesAndOneDrivablePlayerCar) {
-    Assets::SetRoot(DRIFT_ASSETS_DIR);
     Engine engine;
+    engine.assets().SetRoot(DRIFT_ASSETS_DIR);
     physics::Install(engine);
     content::AddBuiltContent(engine);
     ASSERT_TRUE(engine.HasScene("Test Track"));

@@ -107,10 +107,10 @@ TEST(DrivingFeel, AHeldKeyEasesTheWheelsInAndOutAndTheLockFallsWithSpeed) {
 }
 
 TEST(DrivingFeel, EveryCarOfTheTableReaches100From0In5To9Seconds) {
-    Assets::SetRoot(DRIFT_ASSETS_DIR);
+    Assets assets(DRIFT_ASSETS_DIR);
     std::vector<content::CarModel> cars;
     std::string error;
-    ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
+    ASSERT_TRUE(content::ReadCarTable(assets, cars, error)) << error;
     for (const content::CarModel& model : cars) {
         CarRig rig(60, model);
         rig.Run(0.5f);

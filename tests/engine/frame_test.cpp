@@ -14,7 +14,10 @@ namespace {
 
 class FrameTest : public ::testing::Test {
 protected:
-    void SetUp() override { Journal().clear(); }
+    void SetUp() override {
+        Journal().clear();
+        testing_support::RegisterTestComponents(engine);
+    }
     Probe* AddProbe(const std::string& name, GameObject* parent = nullptr) {
         GameObject* o = engine.CreateObject(name, parent);
         auto* p = o->AddComponent<Probe>();

@@ -209,8 +209,8 @@ namespace {
 
 // The same world from a scene file: a car prefab dropped through a counting gate.
 TEST(PhysicsFromSceneFiles, CollidersBodiesAndCountersLoadFromData) {
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
     Engine engine;
+    engine.assets().SetRoot(DRIFT_ASSETS_DIR);
     physics::Install(engine);
     content::AddBuiltContent(engine);
     testing_support::BuildSceneFromText(engine, R"({"objects": [

@@ -54,11 +54,11 @@ TEST(SceneLoader, BuildsObjectsFieldsReferencesAndBindings) {
 
 TEST(SceneLoader, FillsAListFromATableColumn) {
     engine::Engine engine;
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    engine.assets().SetRoot(DRIFT_ASSETS_DIR);
     BuildSceneFromText(engine, R"({"objects": [{"name": "M", "components": [
         {"type": "Dropdown", "options": {"table": "cars", "column": "name"}}]}]})");
     std::string error;
-    const engine::Value* cars = engine::LoadTable("cars", error);
+    const engine::Value* cars = engine.assets().LoadTable("cars", error);
     ASSERT_NE(cars, nullptr) << error;
     auto* list = engine.FindPath("M")->GetComponent<engine::Dropdown>();
     ASSERT_EQ(list->options.size(), cars->items().size());

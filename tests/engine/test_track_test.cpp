@@ -21,7 +21,7 @@ namespace {
 class TestTrack : public ::testing::Test {
 protected:
     void Load(float physicsHz = 60) {
-        Assets::SetRoot(DRIFT_ASSETS_DIR);
+        engine.assets().SetRoot(DRIFT_ASSETS_DIR);
         physics::Install(engine).SetFixedTimeStep(1.f / physicsHz);
         content::AddBuiltContent(engine);
         engine.LoadSceneNow("Test Track");

@@ -16,6 +16,7 @@ using testing_support::Probe;
 
 struct WidgetTest : ::testing::Test {
     engine::Engine engine;
+    bool registered = (testing_support::RegisterTestComponents(engine), true);
     engine::GameObject* target = engine.CreateObject("Target");
     Probe* probe = target->AddComponent<Probe>();
     engine::GameObject* control = engine.CreateObject("Control");

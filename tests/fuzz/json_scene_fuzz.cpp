@@ -13,20 +13,15 @@
 #include "engine/physics/physics_world.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    // The prefab library is the process's: the cars' builders go in once.
-    static bool ready = [] {
-        app::RegisterAllComponents();
-        engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
-        engine::RegisterPrefabFolder(engine::Assets::Path("prefabs"));
-        engine::Engine first;
-        content::AddBuiltContent(first);
-        return true;
-    }();
-    (void)ready;
     engine::Value doc;
     std::string error;
     if (!engine::ParseJson(std::string(reinterpret_cast<const char*>(data), size), doc, error)) return 0;
+    // Each input gets an engine of its own, with the game's classes and prefabs.
     engine::Engine engine;
+    app::RegisterAllComponents(engine.types());
+    engine.assets().SetRoot(DRIFT_ASSETS_DIR);
+    engine::RegisterPrefabFolder(engine, engine.assets().Path("prefabs"));
+    content::AddBuiltContent(engine);
     engine::physics::Install(engine);
     engine::BuildScene(engine, doc, "fuzz.json", error);
     return 0;

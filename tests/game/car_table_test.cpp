@@ -16,10 +16,10 @@
 namespace {
 
 TEST(CarTable, HoldsTheTwoStartingCarsWithTheSecondOfThemAtIndexOne) {
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    engine::Assets assets(DRIFT_ASSETS_DIR);
     std::vector<content::CarModel> cars;
     std::string error;
-    ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
+    ASSERT_TRUE(content::ReadCarTable(assets, cars, error)) << error;
     ASSERT_GE(cars.size(), 2u);
     ASSERT_LE(cars.size(), content::kMaxCars);
     auto has = [&](const char* name) {
@@ -38,7 +38,7 @@ TEST(CarTable, TheMenusCarListIsTheTablesInItsOrder) {
     ASSERT_NE(menu, nullptr);
     std::vector<content::CarModel> cars;
     std::string error;
-    ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
+    ASSERT_TRUE(content::ReadCarTable(g.engine->assets(), cars, error)) << error;
     ASSERT_EQ(menu->Cars.size(), cars.size());
     for (size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(menu->Cars[i], cars[i].name);
 }
@@ -49,11 +49,10 @@ std::string FullErrorOfTable(const std::string& cars) {
     const std::string dir = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir + "/tables");
     std::ofstream(dir + "/tables/cars.json") << "{\"cars\": " << cars << "}";
-    engine::Assets::SetRoot(dir);
+    engine::Assets assets(dir);
     std::vector<content::CarModel> read;
     std::string error;
-    bool ok = content::ReadCarTable(read, error);
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    bool ok = content::ReadCarTable(assets, read, error);
     return ok ? "read" : error;
 }
 
@@ -110,21 +109,17 @@ TEST(CarTable, RefusesBadRowsNamingTheFileRowAndColumn) {
 
 TEST(CarTable, ARefusedTableLeavesTheStartingCarsToDrive) {
     FullErrorOfTable("[" + Row("Zerar", R"(, "colour": 1)") + "]");  // leaves the folder in place
-    engine::Assets::SetRoot(::testing::TempDir() + "ARefusedTableLeavesTheStartingCarsToDrive");
     engine::Engine engine;
+    engine.assets().SetRoot(::testing::TempDir() + "ARefusedTableLeavesTheStartingCarsToDrive");
     content::AddBuiltContent(engine);
     EXPECT_NE(engine.log().lines().at(0).find("cannot build the cars: table cars ("), std::string::npos)
         << engine.log().lines().at(0);
     for (const char* car : {"Zerar", "Car_20"}) {
         std::string error;
-        engine::GameObject* built = engine::PrefabLibrary::Instance().Build(engine, car, nullptr, error);
+        engine::GameObject* built = engine.prefabs().Build(engine, car, nullptr, error);
         ASSERT_NE(built, nullptr) << car << ": " << error;
         EXPECT_NE(built->GetComponent<engine::VehicleController>(), nullptr) << car;
     }
-    // The shipped cars again, for whatever runs next in this process.
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
-    engine::Engine again;
-    content::AddBuiltContent(again);
 }
 
 TEST(CarTable, TheErrorNamesTheTablesFile) {

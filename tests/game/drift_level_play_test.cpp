@@ -37,7 +37,7 @@ TEST(DriftLevelPlay, EveryLevelIsFinishedOnAutopilotInTimeAndPaysWhatTheScreenSh
     Game setUp;  // points the tables at the game's assets
     std::vector<content::DriftLevelRow> rows;
     std::string error;
-    ASSERT_TRUE(content::ReadDriftLevelTable(rows, error)) << error;
+    ASSERT_TRUE(content::ReadDriftLevelTable(setUp.engine->assets(), rows, error)) << error;
     ASSERT_EQ(rows.size(), 8u);
     for (const auto& row : rows) {
         Game g;

@@ -18,10 +18,10 @@ using engine::StoreValue;
 using game::CarKey;
 
 std::vector<std::string> TableCars() {
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    engine::Assets assets(DRIFT_ASSETS_DIR);
     engine::Value column;
     std::string error;
-    EXPECT_TRUE(engine::TableColumn("cars", "name", column, error)) << error;
+    EXPECT_TRUE(assets.TableColumn("cars", "name", column, error)) << error;
     std::vector<std::string> cars;
     for (auto& item : column.items()) cars.push_back(item.AsString());
     return cars;

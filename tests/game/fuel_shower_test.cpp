@@ -193,7 +193,7 @@ TEST(FuelOnTheLevelController, TheGaugeTakesTheSpawnedCarAndItsButtonsRefill) {
     Game g;
     game::InitialiseFirstRun(g.store(), 1920, 1080, {"Zerar", "Car_20"});
     std::string error;
-    ASSERT_NE(engine::PrefabLibrary::Instance().Build(*g.engine, "GameMenu", nullptr, error), nullptr) << error;
+    ASSERT_NE(g.engine->prefabs().Build(*g.engine, "GameMenu", nullptr, error), nullptr) << error;
     g.engine->Frame(1 / 60.f);
     auto* menu = g.engine->FindObjectOfType<game::GameMenu>();
     ASSERT_NE(menu->GetComponent<game::Fuel_Shower>(), nullptr) << "beside GameMenu";

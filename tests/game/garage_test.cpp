@@ -24,7 +24,7 @@ struct GarageTest : ::testing::Test {
     void Open() {
         std::vector<content::CarModel> cars;
         std::string error;
-        ASSERT_TRUE(content::ReadCarTable(cars, error)) << error;
+        ASSERT_TRUE(content::ReadCarTable(g.engine->assets(), cars, error)) << error;
         std::vector<std::string> names;
         for (auto& c : cars) names.push_back(c.name);
         game::InitialiseFirstRun(g.store(), 1920, 1080, names);
@@ -65,7 +65,7 @@ struct GarageTest : ::testing::Test {
 TEST_F(GarageTest, TheShowroomFollowsTheCarTable) {
     std::vector<content::CarModel> cars;
     std::string error;
-    ASSERT_TRUE(content::ReadCarTable(cars, error));
+    ASSERT_TRUE(content::ReadCarTable(g.engine->assets(), cars, error));
     ASSERT_EQ(garage->Cars.size(), cars.size());
     ASSERT_EQ(garage->CarPays.size(), cars.size());
     for (size_t i = 0; i < cars.size(); ++i) {

@@ -25,7 +25,7 @@ struct LevelScreen : ::testing::Test {
     void SetUp() override {
         game::InitialiseFirstRun(g.store(), 1920, 1080, {"Zerar", "Car_20", "Car_2"});
         std::string error;
-        level = engine::PrefabLibrary::Instance().Build(*g.engine, "GameMenu", nullptr, error);
+        level = g.engine->prefabs().Build(*g.engine, "GameMenu", nullptr, error);
         ASSERT_NE(level, nullptr) << error;
     }
     void Start() {
@@ -54,7 +54,7 @@ TEST_F(LevelScreen, ThePrefabCarriesEveryCarOfTheTableAndTheLooksItNeeds) {
     auto* menu = level->GetComponent<game::GameMenu>();
     engine::Value names;
     std::string error;
-    ASSERT_TRUE(engine::TableColumn("cars", "name", names, error)) << error;
+    ASSERT_TRUE(g.engine->assets().TableColumn("cars", "name", names, error)) << error;
     ASSERT_EQ(menu->Cars.size(), names.items().size());
     for (size_t i = 0; i < menu->Cars.size(); ++i) EXPECT_EQ(menu->Cars[i]->name(), names.items()[i].AsString());
     EXPECT_GE(menu->Textures.size(), 18u);
@@ -94,7 +94,7 @@ TEST_F(LevelScreen, NitroButtonsShowOnlyForACarWithNitroAfterItIsKnown) {
         fresh.store().WriteFloat(game::CarKey(c.car, "Nitro"), c.upgrade);
         std::swap(g.engine, fresh.engine);
         std::string error;
-        level = engine::PrefabLibrary::Instance().Build(*g.engine, "GameMenu", nullptr, error);
+        level = g.engine->prefabs().Build(*g.engine, "GameMenu", nullptr, error);
         Start();
         Car(c.car);
         GameObject* nitro = controls->Nitro_Keys[0].Get();

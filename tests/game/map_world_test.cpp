@@ -29,8 +29,8 @@ std::vector<MapRoute> AllRoutes() {
         content::MapData data;
         content::BuiltMap built;
         std::string error;
-        engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
-        if (!content::LoadMap(map, data, error) || !content::BuildMap(data, built, error)) {
+        engine::Assets assets(DRIFT_ASSETS_DIR);
+        if (!content::LoadMap(assets, map, data, error) || !content::BuildMap(data, built, error)) {
             ADD_FAILURE() << error;
             continue;
         }
@@ -101,7 +101,7 @@ TEST_P(MapsTest, GrassHoldsATyreLessThanTheRoad) {
     // Somewhere well off every road: the map's corner.
     content::MapData data;
     std::string error;
-    ASSERT_TRUE(content::LoadMap(GetParam(), data, error)) << error;
+    ASSERT_TRUE(content::LoadMap(engine::Assets(DRIFT_ASSETS_DIR), GetParam(), data, error)) << error;
     float corner = data.size / 2 - 5;
     ASSERT_TRUE(world->Raycast({-corner, 200, -corner}, {0, -1, 0}, 400, off));
     EXPECT_FALSE(content::IsRoadSurface(off.surface));

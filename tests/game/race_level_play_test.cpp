@@ -56,7 +56,7 @@ std::vector<content::RaceLevelRow> Rows() {
     Game setUp;  // points the tables at the game's assets
     std::vector<content::RaceLevelRow> rows;
     std::string error;
-    EXPECT_TRUE(content::ReadRaceLevelTable(rows, error)) << error;
+    EXPECT_TRUE(content::ReadRaceLevelTable(setUp.engine->assets(), rows, error)) << error;
     return rows;
 }
 

@@ -28,11 +28,9 @@ struct PanelHider : engine::Component {
 
 class CanvasPointerTest : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        if (!engine::TypeRegistry::Instance().Find("ClickCounter"))
-            engine::TypeRegistry::Instance().Add<ClickCounter>("ClickCounter");
-        if (!engine::TypeRegistry::Instance().Find("PanelHider"))
-            engine::TypeRegistry::Instance().Add<PanelHider>("PanelHider");
+    CanvasPointerTest() {
+        e.types().Add<ClickCounter>("ClickCounter");
+        e.types().Add<PanelHider>("PanelHider");
     }
     engine::Engine e;
     CanvasPointer pointer;

@@ -86,12 +86,12 @@ INSTANTIATE_TEST_SUITE_P(Maps, MapPicture, ::testing::ValuesIn(kPlaces), [](cons
 // Drawn from the data alone: the roads, the water and the routes show, and the three maps'
 // pictures are unlike each other.
 TEST(MapTopDown, PicturesShowRoadsAndDiffer) {
-    engine::Assets::SetRoot(DRIFT_ASSETS_DIR);
+    engine::Assets assets(DRIFT_ASSETS_DIR);
     content::MapCache cache;
     std::vector<engine::Color> looks;
     for (const Place& place : kPlaces) {
         std::string error;
-        auto map = cache.Get(place.map, error);
+        auto map = cache.Get(assets, place.map, error);
         ASSERT_TRUE(map) << error;
         engine::TextureImage picture = content::DrawMapPicture(*map, 1024, true);
         Save(picture, std::string(place.map) + " top");

@@ -38,9 +38,10 @@ void LookAt(engine::GameObject* eye, engine::Vec3 from, engine::Vec3 at) {
 }
 
 std::vector<content::CarModel> TableCars() {
+    engine::Assets assets(DRIFT_ASSETS_DIR);
     std::vector<content::CarModel> cars;
     std::string error;
-    EXPECT_TRUE(content::ReadCarTable(cars, error)) << error;
+    EXPECT_TRUE(content::ReadCarTable(assets, cars, error)) << error;
     return cars;
 }
 

@@ -1,5 +1,8 @@
 #include "tests/support/probe.h"
 
+#include "engine/core/engine.h"
+#include "game/register_game.h"
+
 namespace testing_support {
 
 std::vector<std::string>& Journal() {
@@ -17,8 +20,10 @@ void Probe::Describe(engine::Schema<Probe>& s) {
     s.Handler("Pick", &Probe::Pick);
 }
 
-void RegisterTestComponents() {
-    if (!engine::TypeRegistry::Instance().Find("Probe")) engine::TypeRegistry::Instance().Add<Probe>("Probe");
+void RegisterTestComponents(engine::Engine& engine) {
+    if (engine.types().Find("Probe")) return;
+    engine.types().Add<Probe>("Probe");
+    game::RegisterGameComponents(engine.types());
 }
 
 }  // namespace testing_support

@@ -26,7 +26,7 @@ public:
     static void Describe(engine::Schema<Probe>& s);
 };
 
-// Registers the test-only component classes once.
-void RegisterTestComponents();
+// Registers the game's and the test-only component classes with an engine (once).
+void RegisterTestComponents(engine::Engine& engine);
 
 }  // namespace testing_support

@@ -8,10 +8,12 @@
 #include "engine/core/platform.h"
 #include "engine/data/json.h"
 #include "engine/data/scene_loader.h"
+#include "tests/support/probe.h"
 
 namespace testing_support {
 
 std::string SceneError(engine::Engine& engine, const std::string& json) {
+    RegisterTestComponents(engine);
     engine::Value doc;
     std::string error;
     if (!engine::ParseJson(json, doc, error)) return "test.json: " + error;
