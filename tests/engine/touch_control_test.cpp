@@ -77,6 +77,7 @@ TEST(TouchControl, LetGoTheWheelComesBackToTheMiddleInRealTime) {
 
 TEST(ButtonShortcut, TheTopMostShownButtonTakesThePress) {
     engine::Engine e;
+    testing_support::RegisterTestComponents(e);
     auto make = [&](const char* name) {
         auto* o = e.CreateObject(name);
         auto* probe = o->AddComponent<testing_support::Probe>();
