@@ -1,5 +1,7 @@
 #include "engine/data/prefab_library.h"
 
+#include <algorithm>
+
 namespace engine {
 
 void PrefabLibrary::Register(std::string name, Builder builder) { builders_[std::move(name)] = std::move(builder); }
@@ -13,7 +15,18 @@ GameObject* PrefabLibrary::Build(Engine& engine, const std::string& name, GameOb
         error = "no prefab named '" + name + "'";
         return nullptr;
     }
-    return it->second(engine, parent, error);
+    bool loop = std::find(building_.begin(), building_.end(), name) != building_.end();
+    if (loop || building_.size() >= kMaxNesting) {
+        std::string chain;
+        for (const std::string& outer : building_) chain += "'" + outer + "' > ";
+        error = loop ? "prefab '" + name + "' contains itself (" + chain + "'" + name + "')"
+                     : "prefabs nest more than " + std::to_string(kMaxNesting) + " deep (" + chain + "'" + name + "')";
+        return nullptr;
+    }
+    building_.push_back(name);
+    GameObject* built = it->second(engine, parent, error);
+    building_.pop_back();
+    return built;
 }
 
 std::vector<std::string> PrefabLibrary::Names() const {

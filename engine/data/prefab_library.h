@@ -21,11 +21,16 @@ public:
 
     void Register(std::string name, Builder builder);
     bool Has(const std::string& name) const;
+    // A prefab that contains itself, directly or through others, is refused, as is nesting
+    // deeper than kMaxNesting prefabs.
     GameObject* Build(Engine& engine, const std::string& name, GameObject* parent, std::string& error) const;
     std::vector<std::string> Names() const;
 
+    static constexpr size_t kMaxNesting = 32;
+
 private:
     std::map<std::string, Builder> builders_;
+    mutable std::vector<std::string> building_;  // the prefabs being built, outermost first
 };
 
 }  // namespace engine

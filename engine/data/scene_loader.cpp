@@ -16,7 +16,11 @@ namespace engine {
 namespace {
 
 const std::set<std::string> kObjectKeys = {"name", "tag", "layer", "active", "position", "rotation",
-                                           "scale", "prefab", "components", "children", "doc"};
+                                           "scale", "prefab", "set", "components", "children", "doc"};
+
+// Deeper hierarchies are refused: nothing we ship nests more than a dozen levels, and code
+// that walks a hierarchy may do so recursively.
+constexpr int kMaxObjectDepth = 100;
 
 class Builder : public LoadContext {
 public:
@@ -46,6 +50,10 @@ public:
     // First pass: objects and their components, so that references can point anywhere.
     GameObject* Create(const Value& node, GameObject* parent, const std::string& where) {
         if (!node.IsObject()) return Fail(where, std::string("an object is {...}, found ") + node.KindName());
+        int depth = 0;
+        for (GameObject* p = parent; p; p = p->parent()) ++depth;
+        if (depth >= kMaxObjectDepth)
+            return Fail(where, "objects nest more than " + std::to_string(kMaxObjectDepth) + " levels deep");
         const Value* name = node.Find("name");
         const Value* prefab = node.Find("prefab");
         if ((!name || !name->IsString()) && (!prefab || !prefab->IsString()))
@@ -69,6 +77,12 @@ public:
         made_.push_back(object);
         if (name && name->IsString()) object->SetName(name->AsString());
         if (!ApplyBasics(*object, node, path)) return nullptr;
+        if (const Value* set = node.Find("set")) {
+            if (!prefab) return Fail(path, "\"set\" changes fields of a placed prefab, and this object places none");
+            if (!set->IsObject()) return Fail(path, "\"set\" is {\"Child/Type.field\": value, ...}");
+            for (auto& [key, value] : set->members())
+                if (!AddOverride(*object, key, value, path)) return nullptr;
+        }
 
         if (const Value* components = node.Find("components")) {
             if (!components->IsArray()) return Fail(path, "\"components\" is a list");
@@ -89,35 +103,24 @@ public:
         return object;
     }
 
-    // Second pass: field values, with every object of the document in place.
+    // Second pass: field values, with every object of the document in place; then the
+    // overrides of placed prefabs, over what the prefabs set.
     bool LoadFields() {
-        for (auto& p : pending_) {
-            for (auto& [key, value] : p.node->members()) {
-                if (key == "type" || key == "doc") continue;
-                if (key == "enabled") {
-                    if (!value.IsBool())
-                        return Fail(p.path, "component " + p.type->name + ": \"enabled\" is true or false") != nullptr;
-                    p.component->SetEnabled(value.AsBool());
-                    continue;
-                }
-                const FieldInfo* field = p.type->FindField(key);
-                if (!field) return Fail(p.path, "component " + p.type->name + ": unknown field '" + key + "'") != nullptr;
-                if (!field->settable)
-                    return Fail(p.path, "component " + p.type->name + ": field '" + key +
-                                            "' is run-time state and cannot be set") != nullptr;
-                Value expanded;
-                const Value* v = &value;
-                std::string err;
-                if (!ExpandTable(engine_.assets(), value, expanded, err)) return Fail(p.path, "component " + p.type->name + ", field '" + key + "': " + err) != nullptr;
-                if (!expanded.IsNull()) v = &expanded;
-                err = field->load(*p.component, *v, *this);
-                if (!err.empty())
-                    return Fail(p.path, "component " + p.type->name + ", field '" + key + "': " + err) != nullptr;
-            }
-            for (auto& check : p.type->checks)
-                if (std::string why = check(*p.component); !why.empty())
-                    return Fail(p.path, "component " + p.type->name + ": " + why) != nullptr;
-        }
+        for (auto& p : pending_)
+            for (auto& [key, value] : p.node->members())
+                if (key != "type" && key != "doc" && !LoadField(*p.component, *p.type, key, value, p.path)) return false;
+        for (auto& o : overrides_)
+            if (!LoadField(*o.component, *o.type, o.field, *o.value, o.path)) return false;
+        // Rules between fields, once every value is in: also for what a placement overrode.
+        auto check = [&](Component& c, const ComponentType& type, const std::string& path) {
+            for (auto& rule : type.checks)
+                if (std::string why = rule(c); !why.empty()) return Fail(path, "component " + type.name + ": " + why) != nullptr;
+            return true;
+        };
+        for (auto& p : pending_)
+            if (!check(*p.component, *p.type, p.path)) return false;
+        for (auto& o : overrides_)
+            if (!check(*o.component, *o.type, o.path)) return false;
         return true;
     }
 
@@ -141,6 +144,64 @@ private:
         const Value* node;
         std::string path;
     };
+    struct Override {
+        Component* component;
+        const ComponentType* type;
+        std::string field;
+        const Value* value;
+        std::string path;
+    };
+
+    bool LoadField(Component& component, const ComponentType& type, const std::string& key, const Value& value,
+                   const std::string& path) {
+        if (key == "enabled") {
+            if (!value.IsBool()) return Fail(path, "component " + type.name + ": \"enabled\" is true or false") != nullptr;
+            component.SetEnabled(value.AsBool());
+            return true;
+        }
+        const FieldInfo* field = type.FindField(key);
+        if (!field) return Fail(path, "component " + type.name + ": unknown field '" + key + "'") != nullptr;
+        if (!field->settable)
+            return Fail(path, "component " + type.name + ": field '" + key + "' is run-time state and cannot be set") !=
+                   nullptr;
+        Value expanded;
+        const Value* v = &value;
+        std::string err;
+        if (!ExpandTable(engine_.assets(), value, expanded, err))
+            return Fail(path, "component " + type.name + ", field '" + key + "': " + err) != nullptr;
+        if (!expanded.IsNull()) v = &expanded;
+        err = field->load(component, *v, *this);
+        if (!err.empty()) return Fail(path, "component " + type.name + ", field '" + key + "': " + err) != nullptr;
+        return true;
+    }
+
+    // "Child/Path/Type.field" (or "Type.field" for the prefab's root) names a field of a
+    // component the placed prefab already has; its value is loaded in the second pass.
+    bool AddOverride(GameObject& placed, const std::string& key, const Value& value, const std::string& path) {
+        size_t slash = key.rfind('/');
+        std::string child = slash == std::string::npos ? std::string() : key.substr(0, slash);
+        std::string rest = slash == std::string::npos ? key : key.substr(slash + 1);
+        size_t dot = rest.find('.');
+        auto fail = [&](const std::string& what) { return Fail(path, "\"set\" '" + key + "': " + what) != nullptr; };
+        if (dot == std::string::npos || dot == 0 || dot + 1 == rest.size())
+            return fail("name a field as \"Type.field\" or \"Child/Type.field\"");
+        GameObject* target = child.empty() ? &placed : placed.FindDescendant(child);
+        if (!target) return fail("the prefab has no child '" + child + "'");
+        std::string typeName = rest.substr(0, dot), field = rest.substr(dot + 1);
+        const ComponentType* type = engine_.types().Find(typeName);
+        if (!type) return fail("unknown component '" + typeName + "'");
+        Component* component = nullptr;
+        for (auto& c : target->components())
+            if (engine_.types().Of(*c) == type) {
+                component = c.get();
+                break;
+            }
+        std::string where = child.empty() ? path : path + "/" + child;
+        if (!component) return fail("'" + where + "' has no " + typeName);
+        if (field != "enabled" && !type->FindField(field)) return fail("component " + typeName + " has no field '" + field + "'");
+        overrides_.push_back({component, type, field, &value, where});
+        return true;
+    }
 
     GameObject* Fail(const std::string& path, const std::string& what) {
         if (error_.empty()) error_ = file_ + ": object '" + path + "': " + what;
@@ -190,6 +251,7 @@ private:
     GameObject* prefabRoot_;
     bool relative_ = false;
     std::vector<Pending> pending_;
+    std::vector<Override> overrides_;
     std::vector<GameObject*> made_;
     std::map<std::string, GameObject*> templates_;
     std::string error_;

@@ -7,13 +7,16 @@
 //   { "name": "Menu", "tag": "Player", "layer": 0, "active": true,
 //     "position": [x, y, z], "rotation": [pitch, yaw, roll] (degrees), "scale": [x, y, z],
 //     "prefab": "Zerar",                       (optional: start from a prefab's tree)
+//     "set": { "Label/Text.text": "Level 2",   (with "prefab": fields of components the
+//              "Button.onClick": {...} },       prefab has, by child path, type and field)
 //     "components": [ { "type": "Button", "enabled": true, "onClick": {...}, ... } ],
 //     "children": [ OBJECT, ... ] }
 // Field values: numbers, strings, booleans, lists; an object reference is its path from the
 // scene root ("Canvas/Panel"), or {"prefab": "Name"} for a template copy of a prefab; a whole
 // column of a table is {"table": "cars", "column": "name"}; an event binding is
 // {"target": PATH, "handler": "Name", "arg": VALUE} (or a list of them).
-// A broken document is refused with a message naming the file, the object path and the field.
+// A broken document is refused with a message naming the file, the object path and the field;
+// so is a hierarchy deeper than 100 objects and a prefab that contains itself.
 #include <set>
 #include <string>
 
