@@ -58,6 +58,25 @@ void AddTraffic(engine::Engine& e) {
     for (int i = 0; i < 120; ++i) e.Frame(kFrame);
 }
 
+// Keeps every car's tank full, so that a long measurement keeps measuring cars that drive
+// (a tank lasts about 850 s of game time, and a benchmark may run for longer).
+void Refuel(engine::Engine& e) {
+    for (auto* car : e.FindObjectsOfType<engine::VehicleController>()) car->fuelTank = 40;
+}
+
+// Frames in batches of one simulated minute, refuelled between batches outside the timing.
+void DriveFrames(benchmark::State& state, engine::Engine& e) {
+    int frame = 0;
+    for (auto _ : state) {
+        e.Frame(kFrame);
+        if (++frame % 3600 == 0) {
+            state.PauseTiming();
+            Refuel(e);
+            state.ResumeTiming();
+        }
+    }
+}
+
 void ReportRealTime(benchmark::State& state) {
     state.counters["x_real_time"] =
         benchmark::Counter(static_cast<double>(state.iterations()) * kFrame, benchmark::Counter::kIsRate);
@@ -65,7 +84,7 @@ void ReportRealTime(benchmark::State& state) {
 
 void BM_TestTrackOneCarOnAutopilot(benchmark::State& state) {
     auto e = TestTrack();
-    for (auto _ : state) e->Frame(kFrame);
+    DriveFrames(state, *e);
     ReportRealTime(state);
 }
 BENCHMARK(BM_TestTrackOneCarOnAutopilot)->Unit(benchmark::kMicrosecond);
@@ -73,7 +92,7 @@ BENCHMARK(BM_TestTrackOneCarOnAutopilot)->Unit(benchmark::kMicrosecond);
 void BM_ThirteenCarsAndThirtyBoxes(benchmark::State& state) {
     auto e = TestTrack();
     AddTraffic(*e);
-    for (auto _ : state) e->Frame(kFrame);
+    DriveFrames(state, *e);
     ReportRealTime(state);
 }
 BENCHMARK(BM_ThirteenCarsAndThirtyBoxes)->Unit(benchmark::kMicrosecond);

@@ -18,6 +18,7 @@
 #include "engine/vehicle/vehicle_effects.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/wheel_collider.h"
+#include "game/core/car_tags.h"
 
 namespace content {
 
@@ -44,7 +45,7 @@ public:
 
     GameObject* Build(GameObject* parent) {
         root_ = e_.CreateObject(spec_.name, parent);
-        root_->SetTag(player_ ? "Player" : "Racer");
+        root_->SetTag(player_ ? game::kPlayerTag : game::kRacerTag);
         root_->SetLayer(engine::layer::kVehicle);
         auto* body = root_->AddComponent<engine::RigidBody>();
         body->mass = spec_.mass;

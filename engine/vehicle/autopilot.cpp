@@ -9,16 +9,11 @@ namespace {
 
 constexpr float kWrongWay = 20;  // metres a line counts as farther when it runs across the car
 
-VehicleController* PlayerCar(Engine& engine) {
-    if (GameObject* tagged = engine.FindWithTag("Player"))
-        if (auto* car = tagged->GetComponent<VehicleController>(); car && car->isPlayerCar()) return car;
-    return VehicleController::ActivePlayerCar(engine);
-}
-
 }  // namespace
 
 bool SetPlayerAutopilot(Engine& engine, bool on, std::string& whyNot) {
-    VehicleController* car = PlayerCar(engine);
+    // The car no AI drives that came on last, whatever the game tags it.
+    VehicleController* car = VehicleController::ActivePlayerCar(engine);
     if (!car) {
         whyNot = "there is no player's car in the scene";
         return false;
