@@ -7,6 +7,7 @@
 #include "game/modes/openworld_mode.h"
 #include "game/scoring/drift.h"
 #include "game/scoring/show_score.h"
+#include "tests/support/probe.h"
 #include "tests/support/test_scene.h"
 
 namespace {
@@ -38,6 +39,7 @@ TEST(NumberPatternTest, WritesDigitsRoundsHalvesAwayAndSignsNegatives) {
 // level's chain scorer and the open world's, each with its live line.
 struct ChainTest : ::testing::Test {
     engine::Engine e;
+    bool registered = (testing_support::RegisterTestComponents(e), true);
     engine::VehicleController* car = nullptr;
     game::ShowScore* board = nullptr;
     game::Drift* level = nullptr;
