@@ -132,7 +132,7 @@ private:
         GameObject* glass = Object("Glass", chassis, {}, "Glass");
         Look(glass, body.glass, {0, 0, 0, 0.34f}, 0.95f)->castShadows = false;
         Look(Object("Trim", chassis, {}), body.trim, {1, 1, 1, 1}, 0.55f);
-        Look(Object("Interior", chassis, {}), body.interior, {1, 1, 1, 1}, 0.1f)->castShadows = false;
+        Look(Object("Interior", chassis, {}), body.interior, {0.45f, 0.45f, 0.47f, 1}, 0.1f)->castShadows = false;
         Look(Object("Headlights", chassis, {}), body.headlights, {1, 1, 0.95f, 1}, 0.9f, {0.55f, 0.55f, 0.5f, 1});
         GameObject* tail = Object("TailLights", chassis, {});
         Look(tail, body.tailLights, {0.75f, 0.05f, 0.04f, 1}, 0.9f, {0.2f, 0.01f, 0.01f, 1});
