@@ -76,20 +76,26 @@ void BM_AutopilotLongestRoute(benchmark::State& state) {
     engine::Vec3 a = line->PointAt(0), b = line->PointAt(3);
     start->localPosition = a;
     start->localRotation = engine::Quat::AngleAxis(std::atan2(b.x - a.x, b.z - a.z) * 57.2957795f, {0, 1, 0});
-    s.engine.FindObjectOfType<content::FreeDrive>()->at = start;
+    // No mode is stored, so the level spawns no car: the bench's car comes from a Free Drive.
+    s.engine.CreateObject("Free Drive")->AddComponent<content::FreeDrive>()->at = start;
     s.engine.Frame(1.f / 60);
     auto* car = s.engine.FindWithTag("Player")->GetComponent<engine::VehicleController>();
     car->SetAutopilot(true, line);
     state.SetLabel(std::string(map) + ", " + line->gameObject()->name() + ", " +
                    std::to_string(static_cast<int>(line->length())) + " m");
-    double simulated = 0, real = 0;
+    double simulated = 0, real = 0, driven = 0;
     for (auto _ : state) {
         auto t0 = std::chrono::steady_clock::now();
-        for (int i = 0; i < 600; ++i) s.engine.Frame(1.f / 60);
+        for (int i = 0; i < 600; ++i) {
+            const engine::Vec3 before = car->gameObject()->position();
+            s.engine.Frame(1.f / 60);
+            driven += engine::Distance(car->gameObject()->position(), before);
+        }
         real += std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
         simulated += 10;
     }
     state.counters["x_real_time"] = simulated / real;
+    state.counters["mean_kmh"] = driven / simulated * 3.6;
 }
 BENCHMARK(BM_AutopilotLongestRoute)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
