@@ -21,6 +21,7 @@
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/racing_line.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "tests/support/test_scene.h"
 
 using namespace engine;
 
@@ -128,7 +129,8 @@ TEST_F(CarPrefabTest, AnOpponentCarriesNoneOfThePlayersTags) {
 }
 
 TEST(CarTable, ABrokenRowIsRefusedWithItsRowAndColumn) {
-    const std::string dir = ::testing::TempDir() + "car_table_test";
+    testing_support::TempDir temp;
+    const std::string dir = temp.path;
     std::filesystem::create_directories(dir + "/tables");
     {
         std::ofstream f(dir + "/tables/cars.json");

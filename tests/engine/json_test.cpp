@@ -7,6 +7,7 @@
 
 #include "engine/core/platform.h"
 #include "engine/data/json.h"
+#include "tests/support/test_scene.h"
 
 using engine::ParseJson;
 using engine::Value;
@@ -58,8 +59,8 @@ TEST(Json, KeepsOrderKindsAndTheSameKeyInDifferentObjects) {
 }
 
 TEST(Json, FilesThatAreNotRegularOrTooLargeAreRefusedWithoutWaiting) {
-    const std::string dir = ::testing::TempDir() + "json_files";
-    std::filesystem::remove_all(dir);
+    testing_support::TempDir temp;
+    const std::string dir = temp.path;
     std::filesystem::create_directories(dir + "/folder.json");
     const std::string pipe = dir + "/pipe.json";
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
@@ -81,5 +82,4 @@ TEST(Json, FilesThatAreNotRegularOrTooLargeAreRefusedWithoutWaiting) {
     Value v;
     std::string error;
     EXPECT_TRUE(engine::LoadJsonFile(dir + "/sound.json", v, error)) << error;
-    std::filesystem::remove_all(dir);
 }

@@ -12,6 +12,7 @@
 #include "engine/data/assets.h"
 #include "game/menus/main_menu.h"
 #include "tests/support/game_fixture.h"
+#include "tests/support/test_scene.h"
 
 namespace {
 
@@ -43,10 +44,16 @@ TEST(CarTable, TheMenusCarListIsTheTablesInItsOrder) {
     for (size_t i = 0; i < cars.size(); ++i) EXPECT_EQ(menu->Cars[i], cars[i].name);
 }
 
+// This run's folder of table files: another run of the tests may be writing its own beside it.
+const std::string& TablesRoot() {
+    static const testing_support::TempDir root;
+    return root.path;
+}
+
 // What reading a table whose "cars" list is `cars` (JSON text) says: "read", or the error.
 std::string FullErrorOfTable(const std::string& cars) {
     // One folder per test: the tests of this file may run side by side.
-    const std::string dir = ::testing::TempDir() + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    const std::string dir = TablesRoot() + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(dir + "/tables");
     std::ofstream(dir + "/tables/cars.json") << "{\"cars\": " << cars << "}";
     engine::Assets assets(dir);
@@ -110,7 +117,7 @@ TEST(CarTable, RefusesBadRowsNamingTheFileRowAndColumn) {
 TEST(CarTable, ARefusedTableLeavesTheStartingCarsToDrive) {
     FullErrorOfTable("[" + Row("Zerar", R"(, "colour": 1)") + "]");  // leaves the folder in place
     engine::Engine engine;
-    engine.assets().SetRoot(::testing::TempDir() + "ARefusedTableLeavesTheStartingCarsToDrive");
+    engine.assets().SetRoot(TablesRoot() + "/ARefusedTableLeavesTheStartingCarsToDrive");
     content::AddBuiltContent(engine);
     EXPECT_NE(engine.log().lines().at(0).find("cannot build the cars: table cars ("), std::string::npos)
         << engine.log().lines().at(0);
@@ -123,8 +130,8 @@ TEST(CarTable, ARefusedTableLeavesTheStartingCarsToDrive) {
 }
 
 TEST(CarTable, TheErrorNamesTheTablesFile) {
-    EXPECT_EQ(FullErrorOfTable("[]"), "table cars (" + ::testing::TempDir() +
-                                          "TheErrorNamesTheTablesFile/tables/cars.json): 0 cars, expected 1 to 25");
+    EXPECT_EQ(FullErrorOfTable("[]"), "table cars (" + TablesRoot() +
+                                          "/TheErrorNamesTheTablesFile/tables/cars.json): 0 cars, expected 1 to 25");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "app/desktop/screenshot.h"
+#include "engine/core/platform.h"
 
 namespace {
 
@@ -19,9 +20,7 @@ std::string Bytes(const std::string& path) {
 }
 
 TEST(Screenshot, PlantedLinksAreNeitherFollowedNorReplaced) {
-    const std::string dir = ::testing::TempDir() + "screenshot_links";
-    fs::remove_all(dir);
-    fs::create_directories(dir);
+    const std::string dir = engine::MakeTemporaryFolder("drift-screenshot");
     const std::string victim = dir + "/victim.txt";
     std::ofstream(victim) << "keep me";
     engine::TextureImage image;
