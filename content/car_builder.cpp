@@ -15,8 +15,8 @@
 #include "engine/render/text_mesh.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/chassis.h"
-#include "engine/vehicle/vehicle_effects.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "engine/vehicle/vehicle_effects.h"
 #include "engine/vehicle/wheel_collider.h"
 #include "game/core/car_tags.h"
 
@@ -123,13 +123,13 @@ private:
         // player's sits on the painted "Body" part (what volumes look for); an opponent's on
         // its root, where its AIRacerController is.
         const Vec3 shell{spec_.width, kBodyHeight + kCabinHeight, spec_.length};
-        GameObject* paint = Object("Body", chassis, {}, "Body");
+        GameObject* paint = Object("Body", chassis, {}, game::kBodyTag);
         Look(paint, body.paint, Paint(), 0.7f);
         auto* box = (player_ ? paint : root_)->AddComponent<engine::BoxCollider>();
         box->size = shell;
         if (player_) box->center = {0, kLift, 0};
 
-        GameObject* glass = Object("Glass", chassis, {}, "Glass");
+        GameObject* glass = Object("Glass", chassis, {}, game::kGlassTag);
         Look(glass, body.glass, {0, 0, 0, 0.34f}, 0.95f)->castShadows = false;
         Look(Object("Trim", chassis, {}), body.trim, {1, 1, 1, 1}, 0.55f);
         Look(Object("Interior", chassis, {}), body.interior, {0.45f, 0.45f, 0.47f, 1}, 0.1f)->castShadows = false;
@@ -152,7 +152,7 @@ private:
         if (spec_.spoilerMount && player_) Spoilers(chassis, body);
 
         if (player_) {
-            GameObject* shadow = Object("Shadow", chassis, {0, kClearance, 0}, "Shadow");
+            GameObject* shadow = Object("Shadow", chassis, {0, kClearance, 0}, game::kShadowTag);
             auto* glow = shadow->AddComponent<engine::Material>();
             glow->color = {0, 0, 0, 1};
             auto* projector = shadow->AddComponent<engine::Projector>();
@@ -168,7 +168,7 @@ private:
     }
 
     void Plate(GameObject* parent, const char* name, Vec3 at, float yaw) {
-        GameObject* plate = Object(name, parent, at, "Pelak");
+        GameObject* plate = Object(name, parent, at, game::kPlateTag);
         plate->localRotation = engine::Quat::AngleAxis(yaw, {0, 1, 0});
         auto* text = plate->AddComponent<engine::TextMesh>();
         text->text = "Kestraline";
@@ -177,9 +177,9 @@ private:
     }
 
     void Spoilers(GameObject* chassis, const CarBody& body) {
-        GameObject* mount = Object("Spoiler", chassis, body.spoilerMount, "Spoiler");
+        GameObject* mount = Object("Spoiler", chassis, body.spoilerMount, game::kSpoilerMountTag);
         for (int i = 1; i <= kSpoilers; ++i) {
-            std::string tag = "Spoiler" + std::to_string(i);
+            std::string tag = game::SpoilerTag(i);
             GameObject* wing = Object(tag, mount, {}, tag.c_str());
             Look(wing, SpoilerMesh(i, body.deckWidth), {1, 1, 1, 1}, 0.6f)->SetEnabled(false);
         }
@@ -188,7 +188,7 @@ private:
     void Wheels(engine::VehicleController& car) {
         const float halfBase = spec_.wheelbase / 2, halfTrack = (spec_.width - 0.25f) / 2;
         const float mountY = kWheelRadius + kTravel / 2;
-        GameObject* models = Object("WheelModel", root_, {0, -kLift, 0}, "WheelModel");
+        GameObject* models = Object("WheelModel", root_, {0, -kLift, 0}, game::kWheelModelsTag);
         GameObject* colliders = Object("Wheels", root_, {0, -kLift, 0});
         // Opponents show one style and have no use for the others.
         const int styles = player_ ? kWheelStyles : 1;
@@ -206,7 +206,7 @@ private:
         for (const Corner& c : corners) {
             GameObject* pivot = Object(c.name, models, c.at - Vec3{0, kTravel / 2, 0});
             for (int style = 1; style <= styles; ++style) {
-                std::string tag = "Wheel" + std::to_string(style);
+                std::string tag = game::WheelStyleTag(style);
                 GameObject* model = Object(tag, pivot, {}, tag.c_str());
                 auto* r = Look(model, meshes[size_t(style - 1)], {1, 1, 1, 1}, 0.6f);
                 // The wheel's face looks out on both sides of the car.

@@ -14,6 +14,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/racing_line.h"
+#include "game/core/car_tags.h"
 #include "game/modes/drift_this_way.h"
 #include "game/modes/end_drift.h"
 #include "game/modes/openworld_mode.h"
@@ -231,7 +232,7 @@ private:
         level->SetActive(false);
 
         GameObject* start = e_.CreateObject("Start", level);
-        start->SetTag("CarInstantiate");
+        start->SetTag(game::kCarStartTag);
         const float from = route->Wrap(plan.start);
         start->localPosition = route->PointAt(from) + Vec3{0, kRestHeight + 0.05f, 0};
         start->localRotation = engine::Quat::AngleAxis(Heading(route->DirectionAt(from)), {0, 1, 0});

@@ -6,6 +6,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/core/car_tags.h"
 
 namespace content {
 
@@ -23,7 +24,7 @@ void FreeDrive::Start() {
     for (auto* chassis : made->GetComponentsInChildren<engine::Chassis>(true)) chassis->SetEnabled(true);
     // No garage setup reaches free driving: the car shows its first wheel style.
     for (auto* wheel : made->GetComponentsInChildren<engine::MeshRenderer>(true))
-        if (wheel->gameObject()->CompareTag("Wheel1")) wheel->SetEnabled(true);
+        if (wheel->gameObject()->CompareTag(game::kStockWheelsTag)) wheel->SetEnabled(true);
 }
 
 void FreeDrive::Describe(engine::Schema<FreeDrive>& s) {

@@ -14,6 +14,7 @@
 #include "engine/ui/text.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/racing_line.h"
+#include "game/core/car_tags.h"
 #include "game/modes/end_race.h"
 #include "game/modes/race_parts.h"
 #include "game/modes/racing_mode.h"
@@ -113,7 +114,7 @@ public:
             return nullptr;
         }
         GameObject* level = e_.CreateObject("Race" + std::to_string(row.level), &parent);
-        level->SetTag("Level");
+        level->SetTag(game::kLevelTag);
         level->SetActive(false);
         level->AddComponent<game::Racing>();
 
@@ -122,7 +123,7 @@ public:
         const size_t rows = (row.opponents.size() + 1) / 2;
         const float front = GridFront(*route, static_cast<float>(rows) * kRowGap + kFinishBehind + 10);
         const float back = front - static_cast<float>(rows) * kRowGap;
-        Place(e_.CreateObject("Start", level), *route, back, 0)->SetTag("CarInstantiate");
+        Place(e_.CreateObject("Start", level), *route, back, 0)->SetTag(game::kCarStartTag);
         // The field runs at the pace of its slowest car's top speed, so it stays together and the
         // race is won in the bends.
         float topSpeed = 0;

@@ -18,6 +18,7 @@
 #include "engine/vehicle/racing_line.h"
 #include "engine/vehicle/vehicle_controller.h"
 #include "engine/vehicle/vehicle_recovery.h"
+#include "game/core/car_tags.h"
 
 namespace content {
 
@@ -214,7 +215,7 @@ private:
         for (auto* chassis : car->GetComponentsInChildren<engine::Chassis>(true)) chassis->SetEnabled(true);
         // No garage setup reaches the test track: the car shows its first wheel style.
         for (auto* wheel : car->GetComponentsInChildren<engine::MeshRenderer>(true))
-            if (wheel->gameObject()->CompareTag("Wheel1")) wheel->SetEnabled(true);
+            if (wheel->gameObject()->CompareTag(game::kStockWheelsTag)) wheel->SetEnabled(true);
         // No mode spawns this car, so it is the minimap's from the start.
         if (auto* minimap = e_.FindObjectOfType<engine::Minimap>()) minimap->playerTarget = car;
         return true;

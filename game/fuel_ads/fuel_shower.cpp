@@ -1,5 +1,6 @@
 #include "game/fuel_ads/fuel_shower.h"
 
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/play/game_menu.h"
@@ -9,7 +10,7 @@ namespace game {
 void Fuel_Shower::Start() { StartSequence(Opening()); }
 
 engine::VehicleController* Fuel_Shower::PlayerCar() const {
-    engine::GameObject* player = engine().FindWithTag("Player");
+    engine::GameObject* player = engine().FindWithTag(kPlayerTag);
     return player ? player->GetComponent<engine::VehicleController>() : nullptr;
 }
 

@@ -1,9 +1,10 @@
 #include "game/garage/garage.h"
 
 #include "engine/render/mesh_renderer.h"
-#include "game/garage/garage_choice.h"
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
+#include "game/garage/garage_choice.h"
 
 namespace game {
 
@@ -11,7 +12,6 @@ namespace {
 
 constexpr size_t kOffGlow = 25;  // the underglow-off material follows one material per car
 constexpr float kGlassAlpha = 0.34f;
-constexpr const char* kStockWheels = "Wheel1";
 
 void ShowRenderer(engine::GameObject& object, bool shown) {
     if (auto* r = object.GetComponent<engine::MeshRenderer>()) r->SetEnabled(shown);
@@ -73,7 +73,7 @@ void Garage::DressCar(engine::GameObject& car, int& shadowCount) {
     std::string wheels = Store().ReadText(carKey(suffix::Wh));
     if (!ContainsTag(car, wheels)) {
         engine().log().Error("garage: " + name + " has no wheels '" + wheels + "'; showing its stock wheels");
-        wheels = kStockWheels;
+        wheels = kStockWheelsTag;
     }
     std::string spoiler = Store().ReadText(carKey(suffix::sp));
     if (spoiler != "0" && !ContainsTag(car, spoiler)) {
@@ -93,12 +93,12 @@ void Garage::DressCar(engine::GameObject& car, int& shadowCount) {
     Walk(car, true, [&](engine::GameObject& o) {
         if (o.CompareTag(wheels) || o.CompareTag(spoiler)) ShowRenderer(o, true);
         auto* renderer = o.GetComponent<engine::MeshRenderer>();
-        if (o.CompareTag("Body") && renderer) {
+        if (o.CompareTag(kBodyTag) && renderer) {
             renderer->material()->mainTexture = Texture(texture);
             renderer->material()->color = paint;
         }
-        if (o.CompareTag("Glass") && renderer) renderer->material()->color = tint;
-        if (o.CompareTag("Shadow")) {
+        if (o.CompareTag(kGlassTag) && renderer) renderer->material()->color = tint;
+        if (o.CompareTag(kShadowTag)) {
             if (auto* projector = o.GetComponent<engine::Projector>()) {
                 const size_t k = static_cast<size_t>(shadowCount);
                 if (Store().ReadInt(carKey(suffix::Shadow)) != 0 && k < ShadowsMaterial.size() && ShadowsMaterial[k]) {
@@ -112,7 +112,7 @@ void Garage::DressCar(engine::GameObject& car, int& shadowCount) {
             }
             ++shadowCount;
         }
-        if (o.CompareTag("Pelak"))
+        if (o.CompareTag(kPlateTag))
             if (auto* label = o.GetComponent<engine::TextMesh>()) label->text = Store().ReadText(carKey(suffix::Pelak));
     });
 }

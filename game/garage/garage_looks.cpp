@@ -1,6 +1,7 @@
 // The garage's cosmetic panels: wheels, spoilers, body paint, glass tint, underglow and plate.
 // Each previews on the shown car at once and puts the saved look back when it closes.
 #include "engine/render/mesh_renderer.h"
+#include "game/core/car_tags.h"
 #include "game/core/color_picker_bridge.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
@@ -53,7 +54,7 @@ void Garage::WheelUp() {
 
 void Garage::ChangWheel(std::string Wheeltag) {
     Click();
-    HideRenderersBelow(FirstTagged("WheelModel"));
+    HideRenderersBelow(FirstTagged(kWheelModelsTag));
     for (auto* model : Tagged(Wheeltag)) ShowRenderer(model, true);
     SetShown(WheelBuyButton, Wheeltag != Store().ReadText(ShownKey(suffix::Wh)));
     Wheelbuytag = Wheeltag;
@@ -80,7 +81,7 @@ void Garage::BuyWheel() {
 void Garage::BackWh() {
     SetShown(changcarpanel, true);
     Click();
-    HideRenderersBelow(FirstTagged("WheelModel"));
+    HideRenderersBelow(FirstTagged(kWheelModelsTag));
     for (auto* model : Tagged(Store().ReadText(ShownKey(suffix::Wh)))) ShowRenderer(model, true);
     SetShown(WheelPanel, false);
     SetShown(UpPanel, true);
@@ -90,7 +91,7 @@ void Garage::BackWh() {
 
 void Garage::SpoilerUP() {
     Click();
-    if (!FirstTagged("Spoiler")) {
+    if (!FirstTagged(kSpoilerMountTag)) {
         Attention(2);
         return;
     }
@@ -102,7 +103,7 @@ void Garage::SpoilerUP() {
 void Garage::DeleteSpoiler() {
     Click();
     for (int i = 1; i <= 13; ++i)
-        for (auto* model : Tagged("Spoiler" + std::to_string(i))) ShowRenderer(model, false);
+        for (auto* model : Tagged(SpoilerTag(i))) ShowRenderer(model, false);
 }
 
 void Garage::SpoilerChange(std::string Spoilertag) {
@@ -117,7 +118,7 @@ void Garage::SpoilerChange(std::string Spoilertag) {
 void Garage::BuySpoiler() {
     Click();
     // Nothing previewed yet, or a spoiler this car cannot carry: nothing to sell.
-    if (SpoilerBuytag.empty() || !FirstTagged("Spoiler") || (SpoilerBuytag != "0" && !HasModel(SpoilerBuytag))) return;
+    if (SpoilerBuytag.empty() || !FirstTagged(kSpoilerMountTag) || (SpoilerBuytag != "0" && !HasModel(SpoilerBuytag))) return;
     if (!CanPay(SpoilerPay)) {
         Attention(0);
         return;
@@ -201,7 +202,7 @@ void Garage::BLGlass() {
     Click();
     SetShown(GlassPanel, true);
     SetShown(UpPanel, false);
-    OpenBridge(FirstTagged("Glass"));
+    OpenBridge(FirstTagged(kGlassTag));
 }
 
 void Garage::BackGlass() {
@@ -209,7 +210,7 @@ void Garage::BackGlass() {
     Click();
     SetShown(GlassPanel, false);
     SetShown(UpPanel, true);
-    engine::GameObject* glass = FirstTagged("Glass");
+    engine::GameObject* glass = FirstTagged(kGlassTag);
     auto* renderer = glass ? glass->GetComponent<engine::MeshRenderer>() : nullptr;
     if (!renderer) return;
     CloseBridge(glass);
@@ -245,7 +246,7 @@ void Garage::Shadow_Bool(float Shadow) {
     }
     Shadowb->material = CarGlow();
     if (auto* bridge = glow->GetComponent<ColorPickerBridge>()) {
-        engine::GameObject* shown = FirstTagged("Shadow");
+        engine::GameObject* shown = FirstTagged(kShadowTag);
         auto* projector = shown ? shown->GetComponent<engine::Projector>() : nullptr;
         bridge->SetTarget(projector ? projector->material.Get() : nullptr);
         OpenBridge(glow);

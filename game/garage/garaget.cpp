@@ -2,6 +2,7 @@
 
 #include "engine/render/animator.h"
 #include "engine/render/mesh_renderer.h"
+#include "game/core/car_tags.h"
 #include "game/core/color_picker_bridge.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
@@ -155,7 +156,7 @@ void Garaget::CloseOption(engine::GameObject* option) {
 // The colour menu's picker paints the shown car's body while it is open.
 void Garaget::PaintBody(bool on) {
     Walk(ShownCar(), [&](engine::GameObject& o) {
-        auto* bridge = o.CompareTag("Body") ? o.GetComponent<ColorPickerBridge>() : nullptr;
+        auto* bridge = o.CompareTag(kBodyTag) ? o.GetComponent<ColorPickerBridge>() : nullptr;
         if (!bridge) return;
         if (on)
             if (auto* r = o.GetComponent<engine::MeshRenderer>()) bridge->Preset(r->material()->color);

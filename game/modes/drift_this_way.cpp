@@ -1,3 +1,4 @@
+#include "game/core/car_tags.h"
 #include "game/modes/drift_this_way.h"
 
 namespace game {
@@ -38,7 +39,7 @@ void DriftThisWay::Describe(engine::Schema<DriftThisWay>& s) {
 void DriftThisWayTrigger::Start() { thisW = engine().FindObjectOfType<DriftThisWay>(); }
 
 void DriftThisWayTrigger::OnTriggerEnter(const engine::Collision& other) {
-    if (other.CompareTag("Body") && thisW) thisW->Next();
+    if (other.CompareTag(kBodyTag) && thisW) thisW->Next();
 }
 
 void DriftThisWayTrigger::Describe(engine::Schema<DriftThisWayTrigger>& s) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/money.h"
 #include "game/core/number_pattern.h"
@@ -41,7 +42,7 @@ int EndDrift::Pay(float driftCounter, float timeForLevel) {
 // Only the player's car ends the run, and only once: another car in the volume, or driving
 // out and back in, would pay the player again.
 void EndDrift::OnTriggerEnter(const engine::Collision& other) {
-    if (finished || !(other.CompareTag("Body") || other.CompareTag("Player"))) return;
+    if (finished || !(other.CompareTag(kBodyTag) || other.CompareTag(kPlayerTag))) return;
     if (trail && !trail->End) return;
     Finish();
 }

@@ -1,5 +1,6 @@
 #include "game/modes/end_race.h"
 
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/modes/car_spawn.h"
@@ -29,10 +30,10 @@ void EndRace::OnTriggerEnter(const engine::Collision& other) {
     if (halfway && !halfway->Passed(car)) return;
     for (const auto& earlier : arrived_)
         if (earlier.Get() == car) return;
-    if (other.CompareTag("Racer") || other.CompareTag("Body")) arrived_.emplace_back(car);
-    if (other.CompareTag("Racer")) {
+    if (other.CompareTag(kRacerTag) || other.CompareTag(kBodyTag)) arrived_.emplace_back(car);
+    if (other.CompareTag(kRacerTag)) {
         ++Racerate;
-    } else if (other.CompareTag("Body")) {
+    } else if (other.CompareTag(kBodyTag)) {
         ++Racerate;
         SetShown(EndRacePanel, true);
         Rank(Racerate);
@@ -63,7 +64,7 @@ void EndRace::Endrace() {
     SetShown(DriftPanel, false);
     if (engine::GameObject* mode = engine().Find("RacingMode")) mode->SetActive(false);
     Store().WriteText(key::Mode, "OpenWorld");
-    for (auto* level : engine().FindGameObjectsWithTag("Level")) level->SetActive(false);
+    for (auto* level : engine().FindGameObjectsWithTag(kLevelTag)) level->SetActive(false);
     SetShown(ThingswillBeBack, true);
     engine::Ref<GameMenu> none;
     GameMenu* controller = Traffic ? nullptr : LevelController(engine(), none);

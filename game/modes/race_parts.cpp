@@ -1,3 +1,4 @@
+#include "game/core/car_tags.h"
 #include "game/modes/race_parts.h"
 
 namespace game {
@@ -15,7 +16,7 @@ engine::AIRacerController* OpponentOf(const engine::Collision& other) {
 }  // namespace
 
 void AIBrakeZone::OnTriggerEnter(const engine::Collision& other) {
-    if (!other.CompareTag("Racer")) return;
+    if (!other.CompareTag(kRacerTag)) return;
     engine::AIRacerController* ai = OpponentOf(other);
     if (!ai) return;
     nm = ai;
@@ -24,7 +25,7 @@ void AIBrakeZone::OnTriggerEnter(const engine::Collision& other) {
 }
 
 void AIBrakeZone::OnTriggerExit(const engine::Collision& other) {
-    if (!other.CompareTag("Racer")) return;
+    if (!other.CompareTag(kRacerTag)) return;
     if (engine::AIRacerController* ai = OpponentOf(other)) ai->brakeZoneActive = false;
 }
 
@@ -35,7 +36,7 @@ void AIBrakeZone::Describe(engine::Schema<AIBrakeZone>& s) {
 }
 
 void FinalRace::OnTriggerEnter(const engine::Collision& other) {
-    if (other.gameObject && other.gameObject->CompareTag("Player") && EndRacePanel) EndRacePanel->SetActive(true);
+    if (other.gameObject && other.gameObject->CompareTag(kPlayerTag) && EndRacePanel) EndRacePanel->SetActive(true);
 }
 
 void FinalRace::Describe(engine::Schema<FinalRace>& s) {

@@ -2,6 +2,7 @@
 
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/number_pattern.h"
 #include "game/core/progress_store.h"
@@ -25,7 +26,7 @@ void Show(const ObjectRef& object, bool shown) {
 
 // The level object itself first, then its active descendants, depth first.
 void CollectStarts(engine::GameObject& o, std::vector<engine::GameObject*>& out) {
-    if (o.CompareTag("CarInstantiate")) out.push_back(&o);
+    if (o.CompareTag(kCarStartTag)) out.push_back(&o);
     for (engine::GameObject* child : o.children())
         if (child->activeSelf()) CollectStarts(*child, out);
 }

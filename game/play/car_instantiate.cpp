@@ -4,6 +4,7 @@
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/chassis.h"
 #include "engine/vehicle/vehicle_controller.h"
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 
@@ -35,7 +36,7 @@ void CarInstantiate::Start() {
 
 TimedSequence CarInstantiate::StartRace() {
     co_await Wait(3.f);
-    if (engine::GameObject* player = engine().FindWithTag("Player"))
+    if (engine::GameObject* player = engine().FindWithTag(kPlayerTag))
         if (auto* car = player->GetComponent<engine::VehicleController>()) car->controlEnabled = true;
     for (auto* opponent : engine().FindObjectsOfTypeAll<engine::AIRacerController>()) opponent->SetEnabled(true);
 }

@@ -8,6 +8,7 @@
 #include "engine/render/projector.h"
 #include "engine/render/text_mesh.h"
 #include "engine/ui/minimap.h"
+#include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
 #include "game/menus/main_menu.h"
@@ -124,14 +125,14 @@ void GameMenu::DressCar(GameObject& car) {
     const ProgressStore& store = Store();
     auto read = [&](std::string_view suffix) { return store.ReadFloat(CarKey(ss, suffix)); };
 
-    if (auto glass = Tagged(car, "Glass"); !glass.empty())
+    if (auto glass = Tagged(car, kGlassTag); !glass.empty())
         if (auto* r = glass.front()->GetComponent<engine::MeshRenderer>(); r && r->material())
             r->material()->color = {read(suffix::GlassRed), read(suffix::GlassGreen), read(suffix::GlassBlue),
                                     kGlassOpacity};
 
     const int texture = store.ReadInt(CarKey(ss, suffix::Cl));
     const engine::Color paint{read(suffix::Red), read(suffix::Green), read(suffix::Blue), 1};
-    for (GameObject* part : Tagged(car, "Body")) {
+    for (GameObject* part : Tagged(car, kBodyTag)) {
         auto* r = part->GetComponent<engine::MeshRenderer>();
         if (!r || !r->material()) continue;
         r->material()->color = paint;
@@ -143,7 +144,7 @@ void GameMenu::DressCar(GameObject& car) {
     const std::string spoiler = store.ReadText(CarKey(ss, suffix::sp));
     if (spoiler != "0") ShowRenderers(car, spoiler);
 
-    if (auto glow = Tagged(car, "Shadow"); !glow.empty())
+    if (auto glow = Tagged(car, kShadowTag); !glow.empty())
         if (auto* projector = glow.front()->GetComponent<engine::Projector>()) {
             const bool fitted = store.ReadInt(CarKey(ss, suffix::Shadow)) != 0;
             const size_t entry = fitted ? 1 : 0;
