@@ -7,6 +7,7 @@ Rect RectTransform::CanvasRect() const {
     for (GameObject* p = gameObject()->parent(); p; p = p->parent())
         if (auto* pr = p->GetComponent<RectTransform>()) {
             Rect outer = pr->CanvasRect();
+            if (fill) r = {0, 0, outer.width, outer.height};
             r.x += outer.x;
             r.y += outer.y;
             break;
@@ -20,6 +21,7 @@ void RectTransform::Describe(Schema<RectTransform>& s) {
     s.Field("y", &RectTransform::y, "top edge, canvas units from the parent's top edge");
     s.Field("width", &RectTransform::width, "width in canvas units");
     s.Field("height", &RectTransform::height, "height in canvas units");
+    s.Field("fill", &RectTransform::fill, "takes the parent's whole rectangle instead (x, y, width and height unused)");
 }
 
 }  // namespace engine

@@ -17,6 +17,9 @@ public:
     static constexpr float kCanvasHeight = 1080;
 
     float x = 0, y = 0, width = 100, height = 40;
+    // Takes its parent's whole rectangle (x, y, width and height unused): a button's label
+    // stays the button's size wherever a placement moves or resizes the button.
+    bool fill = false;
 
     // The rectangle in canvas units, with every parent's offset added.
     Rect CanvasRect() const;

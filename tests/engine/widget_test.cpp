@@ -5,6 +5,7 @@
 #include "engine/ui/button.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_sounds.h"
@@ -55,6 +56,20 @@ TEST_F(WidgetTest, InputFieldCutsAtCharactersNotBytes) {
     field->SetText("\xef\xba\x8d\xef\xba\x8e\xef\xba\x8f\xef\xba\x90");  // four Persian letters
     EXPECT_EQ(field->text, "\xef\xba\x8d\xef\xba\x8e\xef\xba\x8f");
     EXPECT_EQ(probe->label, field->text);
+}
+
+TEST_F(WidgetTest, AFillingRectangleFollowsItsParentWhereverItMoves) {
+    auto* outer = control->AddComponent<engine::RectTransform>();
+    outer->x = 100, outer->y = 50, outer->width = 300, outer->height = 90;
+    auto* label = engine.CreateObject("Label", control)->AddComponent<engine::RectTransform>();
+    label->x = 7, label->y = 9, label->width = 10, label->height = 10;
+    label->fill = true;
+    auto same = [](engine::Rect a, engine::Rect b) { return a.x == b.x && a.y == b.y && a.width == b.width && a.height == b.height; };
+    EXPECT_TRUE(same(label->CanvasRect(), {100, 50, 300, 90}));
+    outer->width = 120;
+    EXPECT_TRUE(same(label->CanvasRect(), {100, 50, 120, 90}));
+    label->fill = false;
+    EXPECT_TRUE(same(label->CanvasRect(), {107, 59, 10, 10}));
 }
 
 TEST_F(WidgetTest, HiddenOrDisabledButtonsDoNothing) {
