@@ -14,6 +14,7 @@
 #include "engine/store/store_system.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/core/progress_store.h"
+#include "game/core/render_scale_setting.h"
 #include "game/register_game.h"
 
 namespace app {
@@ -47,6 +48,7 @@ SetupResult SetUpGame(engine::Engine& engine, const GameSetup& setup, std::strin
     message = status.message;
     if (status.result == engine::KeyValueStore::OpenResult::AlreadyRunning) return SetupResult::AlreadyRunning;
     game::ProgressStore::Of(engine);
+    game::ApplyStoredRenderScale(engine);
     engine::AdSystem::Install(engine, setup.adSettings.empty() ? engine.assets().Path("ads/settings.json") : setup.adSettings,
                                    engine.assets().Path("ads/local_videos.json"));
     return SetupResult::Ready;

@@ -19,8 +19,10 @@ int RunInWindow(engine::Engine& engine, const Options& options, FrameScript* scr
     }
     // A scripted run plays the same frames as it would headless.
     if (script) window.fixedFrameDt = options.frameDt;
-    // So are its screenshots: full size unless asked otherwise.
-    window.renderScale = options.renderScale.value_or(script ? 1.f : 0.f);
+    // The command line overrides the game's setting; a scripted run's screenshots are full
+    // size unless asked otherwise, so they repeat.
+    window.renderScale = options.renderScale;
+    if (script && !window.renderScale) window.renderScale = 1.f;
     return desktop::RunWindow(engine, window, script);
 }
 

@@ -33,7 +33,7 @@ double ThreadCpuMs() {
 }  // namespace
 
 Frontend::Frontend(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
-    renderScale_.Fix(options_.renderScale);
+    if (options_.renderScale) renderScale_.Fix(*options_.renderScale);
 }
 
 Frontend::~Frontend() {
@@ -166,6 +166,10 @@ void Frontend::Draw() {
         renderScale_.FrameTook(times_.frameMs);
     }
     lastDraw_ = t0;
+    if (!options_.renderScale && engine_.renderScale() != followedScale_) {
+        followedScale_ = engine_.renderScale();
+        renderScale_.Fix(followedScale_);
+    }
     double cpu0 = ThreadCpuMs();
     scene_.Gather(engine_);
     picture_.Bind();

@@ -87,6 +87,7 @@ private:
     bool open_ = false;
     FrameTimes times_;
     RenderScale renderScale_;
+    float followedScale_ = -1;  // the game's setting that renderScale_ was last fixed to
     std::chrono::steady_clock::time_point lastDraw_{};
     std::function<void(const engine::Screen&)> previousResolutionHook_;
 };

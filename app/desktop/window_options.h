@@ -1,5 +1,6 @@
 #pragma once
 // How the window front-end runs.
+#include <optional>
 #include <string>
 
 namespace desktop {
@@ -13,8 +14,9 @@ struct WindowOptions {
     // Real seconds per frame for a scripted run, so that a scenario plays the same frames
     // as headless; 0: the measured time between frames.
     float fixedFrameDt = 0;
-    // Share of the screen size the 3D picture is drawn at; 0: automatic (RenderScale).
-    float renderScale = 0;
+    // Share of the screen size the 3D picture is drawn at, 0: automatic (RenderScale); when
+    // unset, the game's own setting (Engine::renderScale) decides, also as it changes.
+    std::optional<float> renderScale;
 };
 
 }  // namespace desktop

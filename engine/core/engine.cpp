@@ -316,6 +316,15 @@ void Engine::SetResolution(int width, int height, bool fullScreen) {
     if (onResolutionChanged) onResolutionChanged(screen_);
 }
 
+void Engine::SetRenderScale(float share) {
+    if (share != 0 && !(share >= kMinRenderScale && share <= 1)) {
+        log_.Error("refused a render scale of " + ShowFloat(share) + ": 0 (automatic) or " +
+                   ShowFloat(kMinRenderScale) + " to 1");
+        return;
+    }
+    renderScale_ = share;
+}
+
 bool Engine::OpenURL(const std::string& url) {
     if (!IsWebAddress(url)) {
         log_.Error("refused to open '" + url + "': only http and https addresses are opened");

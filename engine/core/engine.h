@@ -43,6 +43,8 @@ struct Time {
 // The largest screen side the engine takes: an 8K display. A size read from saved settings
 // beyond it (a damaged or edited store) would ask the renderer for gigabytes.
 inline constexpr int kMaxScreenSide = 8192;
+// The smallest share of the screen size the 3D picture is drawn at.
+inline constexpr float kMinRenderScale = 0.4f;
 
 struct Screen {
     int width = 1920;
@@ -189,6 +191,10 @@ public:
     // Sizes outside 1 to kMaxScreenSide are refused (logged as an error); the screen stays.
     void SetResolution(int width, int height, bool fullScreen);
     std::function<void(const Screen&)> onResolutionChanged;
+    // The share of the screen size the 3D picture is drawn at, 0.4 to 1, or 0: automatic (the
+    // window lowers it while frames run long). Anything else is refused (logged as an error).
+    void SetRenderScale(float share);
+    float renderScale() const { return renderScale_; }
 
     void Quit() { quitRequested_ = true; }
     bool quitRequested() const { return quitRequested_; }
@@ -228,6 +234,7 @@ private:
     Log log_;
     Input input_;
     Screen screen_;
+    float renderScale_ = 0;
     std::string sceneName_;
     std::string pendingScene_;
     bool loadPending_ = false;

@@ -23,6 +23,7 @@ inline constexpr std::string_view Shadow = "Shadow";
 inline constexpr std::string_view Effect = "Effect";
 inline constexpr std::string_view Ambient = "Ambient";
 inline constexpr std::string_view Resolution = "Resolution";
+inline constexpr std::string_view RenderScale = "RenderScale";  // percent of the screen size for the 3D picture; 0 automatic
 inline constexpr std::string_view ResWidth = "ResWidth";
 inline constexpr std::string_view ResHeight = "ResHeight";
 inline constexpr std::string_view CarVolume = "CarVolume";

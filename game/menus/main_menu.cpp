@@ -6,6 +6,7 @@
 #include "game/core/first_run.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
+#include "game/core/render_scale_setting.h"
 
 namespace game {
 
@@ -121,6 +122,7 @@ void MainMenu::SettingsOpen(engine::GameObject* Panel) {
     int entry = Store().ReadInt(key::Resolution);
     if (ResoulotionKey && entry >= 0 && entry <= 2) ResoulotionKey->SetValue(entry);
     if (AmbientKey) AmbientKey->SetIsOn(Store().ReadInt(key::Ambient) != 0);
+    if (RenderScaleKey) ShowRenderScale(engine(), *RenderScaleKey);
 }
 
 void MainMenu::SettingsClose(engine::GameObject* Panel) { DisactiveObject(Panel); }
@@ -147,6 +149,8 @@ void MainMenu::Effect(bool T) {
 
 void MainMenu::Ambient(bool t) { Store().WriteInt(key::Ambient, t ? 1 : 0); }
 
+void MainMenu::RenderScale(int Work) { ChooseRenderScale(engine(), Work); }
+
 void MainMenu::Describe(engine::Schema<MainMenu>& s) {
     s.Doc("the main menu: first-run setup, the scene-start reset, panels, level selection, settings");
     s.Field("admassage", &MainMenu::admassage, "menu panel (the video-offer message)");
@@ -160,6 +164,7 @@ void MainMenu::Describe(engine::Schema<MainMenu>& s) {
     s.Field("ResoulotionKey", &MainMenu::ResoulotionKey, "the resolution list of the settings panel");
     s.Field("driftLevelPanel", &MainMenu::driftLevelPanel, "the drift level list");
     s.Field("AmbientKey", &MainMenu::AmbientKey, "the ambient toggle of the settings panel");
+    s.Field("RenderScaleKey", &MainMenu::RenderScaleKey, "the render-scale list of the settings panel (its entries come from the game)");
     s.Field("Panels", &MainMenu::Panels, "every panel that Back closes");
     s.Field("driftsLocks", &MainMenu::driftsLocks, "lock marker j covers the entry of drift level j");
     s.Field("RaceLocks", &MainMenu::RaceLocks, "lock marker j covers the entry of race level j");
@@ -189,6 +194,7 @@ void MainMenu::Describe(engine::Schema<MainMenu>& s) {
     s.Handler("JungleShadow", &MainMenu::JungleShadow);
     s.Handler("Effect", &MainMenu::Effect);
     s.Handler("Ambient", &MainMenu::Ambient);
+    s.Handler("RenderScale", &MainMenu::RenderScale);
 }
 
 }  // namespace game

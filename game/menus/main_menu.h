@@ -23,6 +23,7 @@ public:
     engine::Ref<engine::Dropdown> ResoulotionKey;
     ObjectRef driftLevelPanel;
     engine::Ref<engine::Toggle> AmbientKey;
+    engine::Ref<engine::Dropdown> RenderScaleKey;
     std::vector<ObjectRef> Panels;
     std::vector<ObjectRef> driftsLocks;
     std::vector<ObjectRef> RaceLocks;
@@ -60,6 +61,7 @@ public:
     void JungleShadow(bool T);
     void Effect(bool T);
     void Ambient(bool t);
+    void RenderScale(int Work);
 
     static void Describe(engine::Schema<MainMenu>& s);
 

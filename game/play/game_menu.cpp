@@ -11,6 +11,7 @@
 #include "game/core/car_tags.h"
 #include "game/core/keys.h"
 #include "game/core/progress_store.h"
+#include "game/core/render_scale_setting.h"
 #include "game/menus/main_menu.h"
 #include "game/modes/openworld_mode.h"
 #include "game/modes/racing_mode.h"
@@ -164,6 +165,7 @@ void GameMenu::DressCar(GameObject& car) {
 
 void GameMenu::GrafficSetting() {
     if (ThisIsCity && TrafficKey) TrafficKey->SetValue(static_cast<float>(Store().ReadInt(key::Traffic)));
+    if (RenderScaleKey) ShowRenderScale(engine(), *RenderScaleKey);
     SetShown(PausePanel, false);
 }
 
@@ -239,6 +241,8 @@ void GameMenu::Prism(bool on) {
 
 void GameMenu::SlowMotion(bool on) { engine().SetTimeScale(on ? kSlowMotionTimeScale : 1); }
 
+void GameMenu::RenderScale(int entry) { ChooseRenderScale(engine(), entry); }
+
 void GameMenu::Describe(engine::Schema<GameMenu>& s) {
     s.Doc("the level's controller: level start, mode dispatch, the spawned car's setup, pause menu and settings");
     s.Field("ShadowsMaterial", &GameMenu::ShadowsMaterial, "underglow materials: 0 without underglow, 1 with it");
@@ -250,6 +254,7 @@ void GameMenu::Describe(engine::Schema<GameMenu>& s) {
     s.Field("ThisIsCity", &GameMenu::ThisIsCity, "the level has city traffic");
     s.Field("CarVolume", &GameMenu::CarVolume, "the engine-volume slider");
     s.Field("MusicVolume", &GameMenu::MusicVolume, "the music-volume slider");
+    s.Field("RenderScaleKey", &GameMenu::RenderScaleKey, "the render-scale list (its entries come from the game)");
     s.State("ss", &GameMenu::ss, "the CarName of the player's car");
     s.State("vehicle", &GameMenu::vehicle, "the player's car, bound by CarInstantiate");
     s.State("carcontroller", &GameMenu::carcontroller, "the same car, given to the minimap");
@@ -270,6 +275,7 @@ void GameMenu::Describe(engine::Schema<GameMenu>& s) {
     s.Handler("Shadow", &GameMenu::Shadow);
     s.Handler("Prism", &GameMenu::Prism);
     s.Handler("SlowMotion", &GameMenu::SlowMotion);
+    s.Handler("RenderScale", &GameMenu::RenderScale);
 }
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/render/material.h"
+#include "engine/ui/dropdown.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/vehicle_controller.h"
@@ -25,6 +26,7 @@ public:
     bool ThisIsCity = false;
     engine::Ref<engine::Slider> CarVolume;
     engine::Ref<engine::Slider> MusicVolume;
+    engine::Ref<engine::Dropdown> RenderScaleKey;
 
     // ---- run-time state
     std::string ss;  // the CarName of the player's car
@@ -57,6 +59,7 @@ public:
     void Shadow(bool on);
     void Prism(bool on);
     void SlowMotion(bool on);
+    void RenderScale(int entry);
 
     static void Describe(engine::Schema<GameMenu>& s);
 

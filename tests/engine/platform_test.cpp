@@ -1,7 +1,9 @@
 // What the game hands to the operating system: text for a terminal and web addresses.
 #include <gtest/gtest.h>
+
 #include <sys/stat.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -69,6 +71,20 @@ TEST(Platform, ScreenSizesBeyondAnyDisplayAreRefusedAndTheScreenStays) {
     EXPECT_TRUE(engine.log().Contains("error: refused a screen size of 2147483647 x 2147483647: each side is 1 to 8192 pixels"));
     engine.SetResolution(engine::kMaxScreenSide, engine::kMaxScreenSide, false);
     EXPECT_EQ(engine.screen().width, engine::kMaxScreenSide);
+}
+
+TEST(Platform, RenderScalesOutsideWhatTheWindowDrawsAreRefused) {
+    engine::Engine engine;
+    engine.SetRenderScale(0.7f);
+    for (float share : {0.39f, 1.01f, -1.f, 100.f, std::nanf("")}) {
+        engine.SetRenderScale(share);
+        EXPECT_FLOAT_EQ(engine.renderScale(), 0.7f) << share;
+    }
+    EXPECT_TRUE(engine.log().Contains("error: refused a render scale of 100: 0 (automatic) or 0.4 to 1"));
+    for (float share : {0.f, 0.4f, 1.f}) {
+        engine.SetRenderScale(share);
+        EXPECT_FLOAT_EQ(engine.renderScale(), share);
+    }
 }
 
 }  // namespace

@@ -198,6 +198,10 @@ TEST_F(Level, SettingsActOnTheSceneAndAreKept) {
     menu->Traffic(2.7f);
     EXPECT_EQ(g.store().ReadInt("Traffic"), 2);
 
+    menu->RenderScale(3);
+    EXPECT_EQ(g.store().ReadInt("RenderScale"), 70);
+    EXPECT_FLOAT_EQ(g.engine->renderScale(), 0.7f);
+
     auto* vc = Spawn(1)->GetComponent<engine::VehicleController>();
     menu->ChangeVolume(0.3f);
     EXPECT_FLOAT_EQ(g.store().ReadFloat("CarVolume"), 0.3f);

@@ -122,6 +122,35 @@ TEST_F(MenuTest, EffectsOffTurnsAmbientOffButNotTheOtherWay) {
     EXPECT_EQ(g.store().ReadInt("ZerarShadow"), 0) << "the shadow setting is not a car's underglow";
 }
 
+// The render-scale list: filled by the game, showing the stored choice when the panel opens,
+// and a choice is kept and drawn at once.
+TEST_F(MenuTest, TheRenderScaleChoiceIsKeptAndAppliedAtOnce) {
+    auto* list = g.engine->FindPath("Canvas/SettingsPanel/RenderScale")->GetComponent<engine::Dropdown>();
+    menu->SettingsOpen(g.engine->FindPath("Canvas/SettingsPanel"));
+    ASSERT_EQ(list->options.size(), 6u);
+    EXPECT_EQ(list->options[0], "Auto");
+    EXPECT_EQ(list->value, 0);
+    struct Case {
+        int entry;
+        int stored;
+        float share;
+    } cases[] = {{3, 70, 0.7f}, {1, 100, 1}, {5, 40, 0.4f}, {0, 0, 0}, {2, 85, 0.85f}};
+    for (auto& c : cases) {
+        list->SetValue(c.entry);
+        EXPECT_EQ(g.store().ReadInt("RenderScale"), c.stored) << c.entry;
+        EXPECT_FLOAT_EQ(g.engine->renderScale(), c.share) << c.entry;
+    }
+    menu->RenderScale(6);
+    menu->RenderScale(-1);
+    EXPECT_EQ(g.store().ReadInt("RenderScale"), 85) << "entries the list does not have change nothing";
+    g.engine->LoadSceneNow("Main Menu");
+    g.engine->Frame(1 / 60.f);
+    menu = g.engine->FindObjectOfType<game::MainMenu>();
+    list = g.engine->FindPath("Canvas/SettingsPanel/RenderScale")->GetComponent<engine::Dropdown>();
+    menu->SettingsOpen(g.engine->FindPath("Canvas/SettingsPanel"));
+    EXPECT_EQ(list->value, 2) << "a menu entered again shows the choice";
+}
+
 TEST_F(MenuTest, MusicNeverOpensWithTheLastTrackAndWrapsToTheFirst) {
     auto* music = g.engine->FindObjectOfType<game::mainMenuAudio>();
     ASSERT_NE(music, nullptr);

@@ -1,8 +1,10 @@
 // The automatic render scale: smaller while frames run long, back up while there is room,
-// slower to retry a step that proved too much; a fixed share never moves.
+// slower to retry a step that proved too much; a fixed share never moves. The window follows
+// the game's setting unless its own options fix the share.
 #include <gtest/gtest.h>
 
 #include "app/desktop/render_scale.h"
+#include "tests/render/window_fixture.h"
 
 namespace {
 
@@ -51,6 +53,29 @@ TEST(RenderScale, AFixedShareStaysAndIsKeptInRange) {
     EXPECT_EQ(s.share(), RenderScale::kMin);
     s.Fix(0);
     EXPECT_TRUE(s.automatic());
+}
+
+using GameSetting = render_test::WindowFixture;
+
+TEST_F(GameSetting, TheWindowDrawsAtTheGamesChoiceAsItChanges) {
+    OpenWindow(std::nullopt);
+    Frames(2);
+    EXPECT_TRUE(window->renderScale().automatic());
+    engine.SetRenderScale(0.55f);
+    Frames(1);
+    EXPECT_FALSE(window->renderScale().automatic());
+    EXPECT_FLOAT_EQ(window->times().renderScale, 0.55f);
+    engine.SetRenderScale(0);
+    Frames(1);
+    EXPECT_TRUE(window->renderScale().automatic());
+}
+
+TEST_F(GameSetting, AShareGivenToTheWindowOverridesTheGame) {
+    OpenWindow(0.7f);
+    engine.SetRenderScale(0);
+    Frames(2);
+    EXPECT_FALSE(window->renderScale().automatic());
+    EXPECT_FLOAT_EQ(window->times().renderScale, 0.7f);
 }
 
 }  // namespace

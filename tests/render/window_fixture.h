@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "app/desktop/frontend.h"
 #include "app/game_setup.h"
@@ -35,14 +36,15 @@ protected:
             << message;
     }
 
-    void OpenWindow() {
+    // Pictures are compared pixel for pixel: the 3D picture at full size unless told otherwise
+    // (unset: the game's own render-scale setting decides).
+    void OpenWindow(std::optional<float> renderScale = 1.f) {
         desktop::WindowOptions options;
         options.width = kWidth;
         options.height = kHeight;
         options.windowed = true;
         options.vsync = false;
-        // Pictures are compared pixel for pixel: the 3D picture at full size, always.
-        options.renderScale = 1;
+        options.renderScale = renderScale;
         window = std::make_unique<desktop::Frontend>(engine, options);
         std::string error;
         ASSERT_TRUE(window->Open(error)) << error;
