@@ -12,6 +12,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/minimap.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/racing_line.h"
 #include "game/core/car_tags.h"
@@ -194,6 +195,13 @@ private:
         return o;
     }
 
+    // The trail's markers and its end share a group: the minimap shows the next one only.
+    static void MinimapIcon(GameObject& gate, engine::Color color) {
+        auto* icon = gate.AddComponent<engine::MinimapIcon>();
+        icon->color = color;
+        icon->group = "Trail";
+    }
+
     // A gate of two lit posts and a bar with a chevron above the road, seen from afar; the
     // volume between the posts is what the car passes through.
     GameObject* Gate(const std::string& name, GameObject* parent, Vec3 at, Vec3 ahead, engine::Color glow) {
@@ -247,11 +255,14 @@ private:
             GameObject* marker = Gate("Marker" + std::to_string(i), trailObject, route->PointAt(d), route->DirectionAt(d),
                                       {1, 0.55f, 0.1f, 1});
             marker->AddComponent<game::DriftThisWayTrigger>();
+            MinimapIcon(*marker, {1, 0.55f, 0.1f, 1});
             trail->thisWays.push_back(marker);
         }
 
         const float endAt = route->Wrap(plan.end);
         GameObject* endObject = Gate("End", level, route->PointAt(endAt), route->DirectionAt(endAt), {0.2f, 1, 0.4f, 1});
+        // Listed after the markers: the minimap shows the end once the last marker is passed.
+        MinimapIcon(*endObject, {0.2f, 1, 0.4f, 1});
         auto* end = endObject->AddComponent<game::EndDrift>();
         end->trail = trail;
         end->TimeForLevel = row.time;

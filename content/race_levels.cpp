@@ -11,6 +11,7 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/minimap.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/racing_line.h"
@@ -225,6 +226,7 @@ private:
         volume->isTrigger = true;
         volume->size = {kGateWidth, 6, 8};
         volume->center = {0, 3, 0};
+        gate->AddComponent<engine::MinimapIcon>()->color = {1, 1, 1, 1};
 
         auto* end = gate->AddComponent<game::EndRace>();
         end->mainRacePanel = hud_->FindDescendant("Race Panel");

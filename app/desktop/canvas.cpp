@@ -18,14 +18,6 @@ Canvas Canvas::Fit(float w, float h, float aspect) {
     return c;
 }
 
-std::vector<CanvasItem> Canvas::Items(const engine::Engine& engine) {
-    std::vector<CanvasItem> items;
-    for (const auto& owned : engine.objects()) {
-        engine::GameObject* o = owned.get();
-        if (o->isTemplate() || o->isBeingDestroyed() || !o->activeInHierarchy()) continue;
-        if (auto* rt = o->GetComponent<engine::RectTransform>()) items.push_back({o, rt->CanvasRect()});
-    }
-    return items;
-}
+std::vector<CanvasItem> Canvas::Items(const engine::Engine& engine) { return engine::CanvasItems(engine); }
 
 }  // namespace desktop

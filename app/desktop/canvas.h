@@ -1,19 +1,14 @@
 #pragma once
 // The canvas as the window shows it: the 1920 x 1080 reference canvas scaled onto the part of
-// the window the picture fills, and the list of widget objects in drawing order (scene
-// order: parents before their children, later objects on top).
+// the window the picture fills, and the list of widget objects in drawing order
+// (engine::CanvasItems).
 #include <vector>
 
-#include "engine/ui/rect_transform.h"
-
-namespace engine { class Engine; }
+#include "engine/ui/canvas_press.h"
 
 namespace desktop {
 
-struct CanvasItem {
-    engine::GameObject* object = nullptr;
-    engine::Rect rect;  // canvas units
-};
+using engine::CanvasItem;
 
 struct Canvas {
     float x = 0, y = 0, width = 1920, height = 1080;  // the picture's place in the window, pixels

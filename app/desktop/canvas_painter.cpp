@@ -320,9 +320,7 @@ void CanvasPainter::PaintMinimap(const engine::Minimap& map, const engine::Rect&
                                line->loop ? ImDrawFlags_Closed : ImDrawFlags_None, width);
         }
     }
-    for (const auto& ref : scene.icons) {
-        const engine::MinimapIcon* icon = ref.Get();
-        if (!icon || !icon->isActiveAndEnabled()) continue;
+    for (const engine::MinimapIcon* icon : engine::MinimapIcon::Shown(scene.icons)) {
         const engine::Vec3 at = icon->gameObject()->position();
         // Icons out of view wait at the edge, so the way to the next marker always shows.
         const float u = std::clamp(view.ToX(at), 0.04f, 0.96f), v = std::clamp(view.ToY(at), 0.04f, 0.96f);

@@ -4,7 +4,6 @@
 
 #include "app/desktop/ad_video_painter.h"
 #include "engine/core/engine.h"
-#include "engine/ui/image.h"
 #include "engine/ui/modal_panel.h"
 
 namespace desktop {
@@ -16,52 +15,14 @@ engine::Rect RectOf(const engine::Component& c) {
     return rt ? rt->CanvasRect() : engine::Rect{};
 }
 
-engine::Component* Interactive(engine::GameObject& o) {
-    for (auto& c : o.components()) {
-        if (!c->enabled()) continue;
-        engine::Component* p = c.get();
-        if (dynamic_cast<engine::Button*>(p) || dynamic_cast<engine::Toggle*>(p) || dynamic_cast<engine::Slider*>(p) ||
-            dynamic_cast<engine::Dropdown*>(p) || dynamic_cast<engine::InputField*>(p) ||
-            dynamic_cast<engine::ColorPicker*>(p) || dynamic_cast<engine::TouchControl*>(p) ||
-            dynamic_cast<engine::Padlock*>(p))
-            return p;
-    }
-    return nullptr;
-}
-
-bool Blocks(engine::GameObject& o) {
-    if (Interactive(o)) return true;
-    auto* image = o.GetComponent<engine::Image>();
-    return image && image->enabled();
-}
-
-bool Within(const engine::GameObject* o, const engine::GameObject* ancestor) {
-    for (; o; o = o->parent())
-        if (o == ancestor) return true;
-    return false;
-}
-
 }  // namespace
 
 engine::Component* CanvasPointer::Target(const engine::Engine& engine, float x, float y) {
-    std::vector<CanvasItem> items = Canvas::Items(engine);
-    const engine::ModalPanel* modal = engine::ModalPanel::Top(engine);
-    for (auto it = items.rbegin(); it != items.rend(); ++it) {
-        // Beneath a shown panel, the dimmed screen takes every press and does nothing with it.
-        if (modal && !Within(it->object, modal->gameObject())) return nullptr;
-        if (!it->rect.Contains(x, y) || !Blocks(*it->object)) continue;
-        for (engine::GameObject* o = it->object; o; o = o->parent())
-            if (engine::Component* c = Interactive(*o)) return c;
-        return nullptr;  // a panel: the press stops here
-    }
-    return nullptr;
+    return engine::HitCanvas(engine, x, y).control;
 }
 
 bool CanvasPointer::OnCanvas(const engine::Engine& engine, float x, float y) {
-    if (engine::ModalPanel::Top(engine)) return true;  // the dimmed screen takes every press
-    for (const CanvasItem& item : Canvas::Items(engine))
-        if (item.rect.Contains(x, y) && Blocks(*item.object)) return true;
-    return false;
+    return engine::HitCanvas(engine, x, y).object != nullptr;
 }
 
 void CanvasPointer::PointWorld(engine::Engine& engine, float x, float y) {

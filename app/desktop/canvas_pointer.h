@@ -2,10 +2,8 @@
 // Presses, drags and typing on the canvas, turned into the widgets' own operations
 // (Button::Click, Toggle::SetIsOn, Slider::SetValue, ...), the same path a scenario's
 // `click` takes. Pointers are the mouse and each finger, by id; positions are canvas units.
-// The top-most widget under a pointer takes it; labels without a picture let it through to
-// the widget below, and a press on a widget's child picture goes to that widget. While a
-// ModalPanel is shown, nothing outside it takes a press; a shown Padlock takes the presses
-// of the control it covers and refuses them.
+// What a press reaches is engine::HitCanvas's answer; a shown Padlock refuses the presses it
+// takes.
 #include <map>
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <set>
 
 #include "app/headless/scenario_lookup.h"
@@ -10,9 +11,12 @@
 #include "engine/core/terminal_text.h"
 #include "engine/input/input.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_press.h"
 #include "engine/ui/color_picker.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
+#include "engine/ui/modal_panel.h"
+#include "engine/ui/padlock.h"
 #include "engine/ui/slider.h"
 #include "engine/ui/text.h"
 #include "engine/ui/toggle.h"
@@ -201,6 +205,10 @@ Step ScenarioRunner::Until(engine::Engine& engine, const Command& c, float frame
     return Step::Wait;
 }
 
+// A press where a player would make it: on a part of the button that shows, through the
+// window's own hit test. A button covered all over (by a panel, by the dimmed screen around an
+// open panel, by another control) is not pressed: the click fails and names what a press there
+// reaches. A padlock over the button refuses the press, as it does in the window.
 Step ScenarioRunner::Click(engine::Engine& engine, const Command& c, float) {
     const auto& a = c.args;
     engine::GameObject* o = engine.FindPath(a[0].text);
@@ -208,8 +216,33 @@ Step ScenarioRunner::Click(engine::Engine& engine, const Command& c, float) {
     if (!o->activeInHierarchy()) return Fail(c, Quote(a[0].text) + " is hidden");
     auto* button = o->GetComponent<engine::Button>();
     if (!button) return Fail(c, Quote(a[0].text) + " is not a button");
-    if (!button->Click()) return Fail(c, Quote(a[0].text) + " cannot be pressed");
-    return Step::Next;
+    auto* place = o->GetComponent<engine::RectTransform>();
+    if (!place) return Fail(c, Quote(a[0].text) + " has no place on the screen");
+    const engine::Rect r = place->CanvasRect();
+    static constexpr float kSpots[][2] = {{0.5f, 0.5f}, {0.2f, 0.2f}, {0.8f, 0.2f}, {0.2f, 0.8f}, {0.8f, 0.8f},
+                                          {0.5f, 0.2f}, {0.5f, 0.8f}, {0.2f, 0.5f}, {0.8f, 0.5f}};
+    const engine::Rect screen{0, 0, engine::RectTransform::kCanvasWidth, engine::RectTransform::kCanvasHeight};
+    std::optional<engine::CanvasHit> cover;
+    for (auto [fx, fy] : kSpots) {
+        const float x = r.x + r.width * fx, y = r.y + r.height * fy;
+        if (!screen.Contains(x, y)) continue;
+        const engine::CanvasHit hit = engine::HitCanvas(engine, x, y);
+        if (hit.control == button) {
+            if (!button->Click()) return Fail(c, Quote(a[0].text) + " cannot be pressed");
+            return Step::Next;
+        }
+        if (auto* lock = dynamic_cast<engine::Padlock*>(hit.control); lock && lock->gameObject()->parent() == o) {
+            lock->Refuse();
+            return Step::Next;
+        }
+        if (!cover) cover = hit;
+    }
+    if (!cover) return Fail(c, Quote(a[0].text) + " is off the screen");
+    if (!cover->object) return Fail(c, Quote(a[0].text) + " shows nothing to press: a press there reaches the world");
+    const std::string coveredBy = Quote(cover->object->Path());
+    if (auto* modal = engine::ModalPanel::Top(engine); modal && !cover->control && cover->object == modal->gameObject())
+        return Fail(c, Quote(a[0].text) + " is beneath the open panel " + coveredBy + ", which takes every press");
+    return Fail(c, Quote(a[0].text) + " is covered by " + coveredBy + ": a press on it reaches that instead");
 }
 
 Step ScenarioRunner::SetControl(engine::Engine& engine, const Command& c, float) {

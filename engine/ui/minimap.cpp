@@ -1,5 +1,6 @@
 #include "engine/ui/minimap.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace engine {
@@ -50,10 +51,28 @@ void MinimapPicture::Describe(Schema<MinimapPicture>& s) {
     s.Field("size", &MinimapPicture::size, "metres the picture spans");
 }
 
+std::vector<const MinimapIcon*> MinimapIcon::Shown(const std::vector<Ref<MinimapIcon>>& icons) {
+    std::vector<const MinimapIcon*> shown;
+    std::vector<const std::string*> groups;  // a level has one or two
+    for (const auto& ref : icons) {
+        const MinimapIcon* icon = ref.Get();
+        if (!icon || !icon->isActiveAndEnabled()) continue;
+        if (!icon->group.empty()) {
+            if (std::find_if(groups.begin(), groups.end(), [&](const std::string* g) { return *g == icon->group; }) !=
+                groups.end())
+                continue;
+            groups.push_back(&icon->group);
+        }
+        shown.push_back(icon);
+    }
+    return shown;
+}
+
 void MinimapIcon::Describe(Schema<MinimapIcon>& s) {
     s.Doc("shows its object on the minimaps while it is active");
     s.Field("color", &MinimapIcon::color, "colour of the dot");
     s.Field("size", &MinimapIcon::size, "diameter in canvas units");
+    s.Field("group", &MinimapIcon::group, "of the active icons sharing a group only the first in scene order shows");
 }
 
 }  // namespace engine

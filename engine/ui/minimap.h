@@ -53,11 +53,17 @@ public:
     static void Describe(Schema<MinimapPicture>& s);
 };
 
-// Marks an object for the minimaps (a level's next marker, a finish): shown while active.
+// Marks an object for the minimaps (a level's next marker, a finish): shown while active. Of
+// the active icons that share a group, only the first in scene order shows: a trail's markers
+// and then its finish, so the finish shows once the last marker is gone.
 class MinimapIcon : public Component {
 public:
     Color color{1, 0.75f, 0.1f, 1};
     float size = 26;  // canvas units
+    std::string group;  // empty: shown whenever active
+
+    // The icons a minimap shows, of `icons` given in scene order.
+    static std::vector<const MinimapIcon*> Shown(const std::vector<Ref<MinimapIcon>>& icons);
     static void Describe(Schema<MinimapIcon>& s);
 };
 

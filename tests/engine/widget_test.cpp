@@ -3,6 +3,9 @@
 
 #include "engine/core/engine.h"
 #include "engine/ui/button.h"
+#include "engine/ui/canvas_press.h"
+#include "engine/ui/image.h"
+#include "engine/ui/modal_panel.h"
 #include "engine/ui/dropdown.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/rect_transform.h"
@@ -102,4 +105,42 @@ TEST_F(WidgetTest, EveryButtonPressClicksThroughTheScenesControlSounds) {
     button->interactable = false;
     button->Click();
     EXPECT_EQ(source->oneShotCount(), 2u) << "a press that does nothing makes no sound";
+}
+
+// A shown panel holds the screen even when the scene lists it before the rest of the screen
+// (a level's pause menu before the level's own displays): it is drawn last and, around it, the
+// dimmed screen takes every press.
+TEST_F(WidgetTest, AShownPanelIsDrawnOverEverythingAndTakesThePressesAroundIt) {
+    auto place = [&](const char* name, engine::Rect r, engine::GameObject* parent = nullptr) {
+        engine::GameObject* o = engine.CreateObject(name, parent);
+        auto* rt = o->AddComponent<engine::RectTransform>();
+        rt->x = r.x, rt->y = r.y, rt->width = r.width, rt->height = r.height;
+        o->AddComponent<engine::Image>();
+        return o;
+    };
+    engine::GameObject* panel = place("Panel", {500, 200, 800, 600});
+    engine::GameObject* resume = place("Resume", {100, 100, 200, 80}, panel);
+    auto* resumeButton = resume->AddComponent<engine::Button>();
+    engine::GameObject* clock = place("Clock", {600, 150, 400, 200});
+    engine::GameObject* pause = place("Pause", {1700, 20, 120, 120});
+    auto* pauseButton = pause->AddComponent<engine::Button>();
+
+    auto order = [&] {
+        std::vector<engine::GameObject*> out;
+        for (const engine::CanvasItem& item : engine::CanvasItems(engine)) out.push_back(item.object);
+        return out;
+    };
+    EXPECT_EQ(order(), (std::vector<engine::GameObject*>{panel, resume, clock, pause}));
+    EXPECT_EQ(engine::HitCanvas(engine, 700, 320).object, clock) << "without a modal panel, scene order decides";
+    EXPECT_EQ(engine::HitCanvas(engine, 1750, 50).control, pauseButton);
+    EXPECT_EQ(engine::HitCanvas(engine, 50, 50).object, nullptr) << "nothing there: the world";
+
+    panel->AddComponent<engine::ModalPanel>();
+    EXPECT_EQ(order(), (std::vector<engine::GameObject*>{clock, pause, panel, resume}));
+    EXPECT_EQ(engine::HitCanvas(engine, 700, 320).control, resumeButton);
+    for (auto [x, y] : {std::pair{1750.f, 50.f}, {50.f, 50.f}}) {
+        engine::CanvasHit around = engine::HitCanvas(engine, x, y);
+        EXPECT_EQ(around.control, nullptr);
+        EXPECT_EQ(around.object, panel);
+    }
 }

@@ -6,6 +6,7 @@
 #include <cmath>
 
 #include "content/drift_levels.h"
+#include "engine/ui/minimap.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/autopilot.h"
 #include "game/core/first_run.h"
@@ -25,6 +26,14 @@ std::string Level(const std::string& scene) {
      "Cars": [{"prefab": "Zerar"}, {"prefab": "Car_20"}]}]},
   {"name": "Modes", "prefab": ")" + scene + R"( Drift Modes"}
 ]})";
+}
+
+// The object whose icon the minimap shows, when it shows exactly one.
+engine::GameObject* OnTheMinimap(engine::Engine& e) {
+    std::vector<engine::Ref<engine::MinimapIcon>> icons;
+    for (engine::MinimapIcon* icon : e.FindObjectsOfTypeAll<engine::MinimapIcon>()) icons.emplace_back(icon);
+    auto shown = engine::MinimapIcon::Shown(icons);
+    return shown.size() == 1 ? shown[0]->gameObject() : nullptr;
 }
 
 // The number after a line's label: "Time045.2" gives 45.2.
@@ -56,9 +65,17 @@ TEST(DriftLevelPlay, EveryLevelIsFinishedOnAutopilotInTimeAndPaysWhatTheScreenSh
         ASSERT_NE(end, nullptr);
         ASSERT_GE(trail->thisWays.size(), 8u);
         std::string clock, drifted;
+        // The minimap shows the next marker, and the end once the last marker is passed.
+        int markerSeen = -1;
         for (int frame = 0; frame < 60 * static_cast<int>(row.time + 5) && !end->finished; ++frame) {
             clock = end->TimeShow->text;
             drifted = end->DriftShow->text;
+            if (markerSeen != trail->x || trail->End) {
+                markerSeen = trail->x;
+                EXPECT_EQ(OnTheMinimap(*g.engine),
+                          trail->End ? end->gameObject() : trail->thisWays[size_t(trail->x)].Get())
+                    << "level " << row.level << " marker " << trail->x << (trail->End ? " passed" : "");
+            }
             g.engine->Frame(1 / 60.f);
         }
         ASSERT_TRUE(end->finished) << "level " << row.level << " not finished; " << clock << " marker " << trail->x;
