@@ -10,7 +10,18 @@
 
 namespace game {
 
-void EndDrift::Start() { StartSequence(WaitForVehicle(&vehicle)); }
+namespace {
+
+std::string ClockLine(float timeForLevel) { return "Time" + NumberPattern(timeForLevel, "000.0"); }
+
+}  // namespace
+
+// The clock shows the level's time from the first frame, not the panel's zeros until the car
+// is bound.
+void EndDrift::Start() {
+    if (TimeShow) TimeShow->text = ClockLine(TimeForLevel);
+    StartSequence(WaitForVehicle(&vehicle));
+}
 
 // The run stops at the end volume, so the lines above the end panel show what was paid.
 void EndDrift::Update() {
@@ -26,7 +37,7 @@ void EndDrift::Drift() {
 
 void EndDrift::TimeCounter() {
     TimeForLevel -= engine().time().deltaTime;
-    if (TimeShow) TimeShow->text = "Time" + NumberPattern(TimeForLevel, "000.0");
+    if (TimeShow) TimeShow->text = ClockLine(TimeForLevel);
     if (TimeForLevel <= 0 && endPanel && !endPanel->activeSelf()) End(kTimeUp);
 }
 

@@ -110,6 +110,7 @@ TEST_F(EndDriftTest, TheLinesCountOnceTheCarIsBoundAndStopAtTheEnd) {
     EXPECT_FALSE(end->vehicle);
     EXPECT_EQ(end->DriftCounter, 0);
     EXPECT_FLOAT_EQ(end->TimeForLevel, 46.2f);
+    EXPECT_EQ(end->TimeShow->text, "Time046.2") << "the level's time shows before the car is bound";
     while (!end->vehicle) e.Frame(kStep);
     RunFor(e, 1, kStep);
     EXPECT_EQ(end->TimeShow->text, "Time045.2");

@@ -5,9 +5,12 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab_library.h"
 #include "engine/input/touch_control.h"
+#include "engine/ui/button.h"
+#include "engine/ui/canvas_press.h"
 #include "engine/ui/dropdown.h"
 #include "game/core/first_run.h"
 #include "game/core/keys.h"
+#include "game/modes/end_drift.h"
 #include "game/play/camera_move.h"
 #include "game/play/controller_set.h"
 #include "game/play/game_menu.h"
@@ -104,6 +107,44 @@ TEST_F(LevelScreen, NitroButtonsShowOnlyForACarWithNitroAfterItIsKnown) {
         EXPECT_EQ(nitro->activeSelf(), c.shown) << c.car << " +" << c.upgrade;
         std::swap(g.engine, fresh.engine);
     }
+}
+
+// In a drift level: the pause menu holds the screen over the level's own displays, while the
+// level's end panel leaves the car under the player's control (it keeps driving, and may still
+// reach the end after the time is up).
+TEST(LevelPanels, ThePauseMenuHoldsTheScreenAndTheEndPanelLeavesThePedals) {
+    Game g;
+    game::InitialiseFirstRun(g.store(), 1920, 1080, {"Zerar", "Car_20"});
+    g.store().WriteText(game::key::Mode, "DriftMode");
+    g.store().WriteInt(game::key::DriftLevels, 0);
+    g.engine->LoadSceneNow("City Same");
+    g.engine->Frame(1 / 60.f);
+    auto centre = [&](const char* path) {
+        engine::Rect r = g.engine->FindPath(path)->GetComponent<engine::RectTransform>()->CanvasRect();
+        return std::pair{r.x + r.width / 2, r.y + r.height / 2};
+    };
+    auto reaches = [&](const char* path) {
+        auto [x, y] = centre(path);
+        return engine::HitCanvas(*g.engine, x, y).control;
+    };
+    const char* kThrottle = "GameMenu/Canvas/Controls/Pedals/Throttle";
+    const char* kResume = "GameMenu/Canvas/PausePanel/Card/Resume";
+    auto* throttle = g.engine->FindPath(kThrottle)->GetComponent<engine::TouchControl>();
+    ASSERT_EQ(reaches(kThrottle), throttle);
+
+    auto* menu = g.engine->FindObjectOfType<game::GameMenu>();
+    menu->PauseGame();
+    EXPECT_EQ(reaches(kThrottle), nullptr);
+    EXPECT_EQ(reaches(kResume), g.engine->FindPath(kResume)->GetComponent<engine::Button>());
+    const GameObject* card = g.engine->FindPath("GameMenu/Canvas/PausePanel/Card");
+    const GameObject* last = engine::CanvasItems(*g.engine).back().object;
+    while (last && last != card) last = last->parent();
+    EXPECT_EQ(last, card) << "the pause menu is drawn over the drift clock";
+    menu->ExitPause();
+
+    g.engine->FindObjectOfType<game::EndDrift>()->End("116");
+    EXPECT_EQ(reaches(kThrottle), throttle);
+    EXPECT_NE(reaches("GameMenu/Canvas/HUD/PauseButton"), nullptr);
 }
 
 TEST(CameraMove, ThePivotLeansTowardTheSteeringAndComesBackOnlyWhenItIsLetGo) {
