@@ -1,6 +1,7 @@
 // The engine with whole maps in it: scenes of thousands of static box colliders (first frame
-// after building, idle frame, the physics bookkeeping of an idle frame, teardown), a frame
-// over objects with nothing to do, and dynamic bodies coming and going on top of a map.
+// after building, the three after it, idle frame, the physics bookkeeping of an idle frame,
+// teardown), a frame over objects with nothing to do, and dynamic bodies coming and going on
+// top of a map.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -60,6 +61,22 @@ void BM_StaticMapSyncOnly(benchmark::State& state) {
 }
 BENCHMARK(BM_StaticMapSyncOnly)->Arg(4000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StaticMapFirstFrame)->Arg(4000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
+
+// The three frames after the first: in the second, Bullet moves what stands still into its
+// tree of fixed objects.
+void BM_StaticMapNextFrames(benchmark::State& state) {
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto e = StaticMap(static_cast<int>(state.range(0)));
+        e->Frame(kFrame);
+        state.ResumeTiming();
+        for (int i = 0; i < 3; ++i) e->Frame(kFrame);
+        state.PauseTiming();
+        e.reset();
+        state.ResumeTiming();
+    }
+}
+BENCHMARK(BM_StaticMapNextFrames)->Arg(4000)->Arg(16000)->Arg(32000)->Unit(benchmark::kMillisecond);
 
 void BM_StaticMapIdleFrame(benchmark::State& state) {
     auto e = StaticMap(static_cast<int>(state.range(0)));

@@ -3,11 +3,13 @@
 #include <algorithm>
 
 #include "engine/core/engine.h"
+#include "engine/physics/broadphase.h"
 
 namespace engine {
 
-BodyTable::BodyTable(btDiscreteDynamicsWorld& world, ContactTracker& contacts, const uint32_t* layerMasks)
-    : world_(world), contacts_(contacts), layerMasks_(layerMasks) {}
+BodyTable::BodyTable(btDiscreteDynamicsWorld& world, Broadphase& broadphase, ContactTracker& contacts,
+                     const uint32_t* layerMasks)
+    : world_(world), broadphase_(broadphase), contacts_(contacts), layerMasks_(layerMasks) {}
 
 BodyTable::~BodyTable() {
     moving_.clear();
@@ -56,7 +58,9 @@ void BodyTable::Sync(const Engine& engine) {
         if (auto it = groups_.find(key); it != groups_.end()) dirty.push_back({it->second.order, key});
     dirty_.clear();
     std::sort(dirty.begin(), dirty.end());
+    broadphase_.BeginBatch();
     for (auto& [order, key] : dirty) Rebuild(key);
+    broadphase_.EndBatch();
 }
 
 void BodyTable::UpdateBody(RigidBody& body) {

@@ -14,9 +14,11 @@
 
 namespace engine {
 
+class Broadphase;
+
 class BodyTable {
 public:
-    BodyTable(btDiscreteDynamicsWorld& world, ContactTracker& contacts, const uint32_t* layerMasks);
+    BodyTable(btDiscreteDynamicsWorld& world, Broadphase& broadphase, ContactTracker& contacts, const uint32_t* layerMasks);
     ~BodyTable();
 
     // A collider or rigid body was made, changed, switched on or off, or re-parented.
@@ -66,6 +68,7 @@ private:
     void FollowMovedObjects();
 
     btDiscreteDynamicsWorld& world_;
+    Broadphase& broadphase_;
     ContactTracker& contacts_;
     const uint32_t* layerMasks_;
     bool discovered_ = false;

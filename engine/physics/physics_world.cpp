@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/physics/body_table.h"
+#include "engine/physics/broadphase.h"
 #include "engine/physics/internal_edges.h"
 #include "engine/physics/layers.h"
 #include "engine/physics/ray_caster.h"
@@ -35,7 +36,7 @@ public:
 }  // namespace
 
 struct PhysicsWorld::Impl {
-    explicit Impl(Engine& e) : engine(e), table(world, contacts, layerMasks) {
+    explicit Impl(Engine& e) : engine(e), table(world, broadphase, contacts, layerMasks) {
         std::fill(std::begin(layerMasks), std::end(layerMasks), layer::kAll & ~layer::Mask(layer::kSensor));
         layerMasks[layer::kSensor] = layer::Mask(layer::kVehicle);
         layerMasks[layer::kVehicle] |= layer::Mask(layer::kSensor);
@@ -52,7 +53,7 @@ struct PhysicsWorld::Impl {
     Engine& engine;
     btDefaultCollisionConfiguration config;
     btCollisionDispatcher dispatcher{&config};
-    btDbvtBroadphase broadphase;
+    Broadphase broadphase;
     btSequentialImpulseConstraintSolver solver;
     btDiscreteDynamicsWorld world{&dispatcher, &broadphase, &solver, &config};
     PairFilter filter;

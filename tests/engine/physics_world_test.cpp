@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <vector>
 
 #include "engine/core/engine.h"
 #include "engine/physics/box_collider.h"
@@ -182,6 +183,50 @@ TEST_F(PhysicsWorldTest, StaticCollidersFollowWhatCodeDoesToThem) {
     engine.Frame(1.f / 60.f);
     EXPECT_FALSE(hitAt(15)) << "removed";
     EXPECT_EQ(world.bodyCount(), 0u);
+}
+
+// A map's props arrive in one frame, row after row, and go into the broadphase together.
+TEST_F(PhysicsWorldTest, AMapAddedInOneFrameIsWhollyThereForRaysAndBodies) {
+    constexpr int kSide = 48;
+    Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
+    std::vector<GameObject*> props;
+    for (int row = 0; row < kSide; ++row) {
+        GameObject* block = engine.CreateObject("Row");
+        block->localPosition = {0, 0, row * 3.f};
+        for (int col = 0; col < kSide; ++col) {
+            GameObject* prop = engine.CreateObject("Prop", block);
+            prop->localPosition = {col * 3.f, 1, 0};
+            prop->AddComponent<BoxCollider>()->size = {1, 2, 1};
+            props.push_back(prop);
+        }
+    }
+    GameObject* crate = Box("Crate", {33, 6, 30}, {1, 1, 1});  // over a prop the rays below skip
+    crate->AddComponent<RigidBody>();
+    auto hitAt = [&](float x, float z) -> GameObject* {
+        RaycastHit hit;
+        return world.Raycast({x, 10, z}, {0, -1, 0}, 20, hit) ? hit.gameObject : nullptr;
+    };
+    world.SyncNow();
+    for (int i = 0; i < kSide * kSide; i += 7) {
+        float x = (i % kSide) * 3.f, z = (i / kSide) * 3.f;
+        ASSERT_EQ(hitAt(x, z), props[i]) << "prop " << i;
+        ASSERT_EQ(hitAt(x + 1.5f, z)->name(), "Ground") << "beside prop " << i;
+    }
+
+    for (int i = 0; i < 120; ++i) engine.Frame(1.f / 60.f);
+    EXPECT_NEAR(crate->position().y, 2.5f, 0.05f) << "landed on the prop below it";
+    EXPECT_NEAR(crate->position().x, 33, 0.05f);
+
+    // Later frames change the map a little: one prop goes, one moves, a new one comes.
+    engine.Destroy(props[0]);
+    props[1]->SetPosition({-10, 1, -10});
+    GameObject* added = Box("Added", {-20, 1, -20}, {1, 2, 1});
+    engine.Frame(1.f / 60.f);
+    EXPECT_EQ(hitAt(0, 0)->name(), "Ground");
+    EXPECT_EQ(hitAt(3, 0)->name(), "Ground");
+    EXPECT_EQ(hitAt(-10, -10), props[1]);
+    EXPECT_EQ(hitAt(-20, -20), added);
+    EXPECT_EQ(hitAt(6, 0), props[2]);
 }
 
 TEST_F(PhysicsWorldTest, CollidersBelowABodySwitchedOffStandStillOnTheirOwn) {
