@@ -267,6 +267,7 @@ private:
         end->trail = trail;
         end->TimeForLevel = row.time;
         end->endPanel = Hud("Drift Panel/End Panel");
+        end->payCaption = Hud("Drift Panel/End Panel/Caption");
         end->GivedScore = Hud("Drift Panel/End Panel/Message")->GetComponent<engine::Text>();
         end->DriftShow = Hud("Drift Panel/Clock Plate/Drift Total")->GetComponent<engine::Text>();
         end->TimeShow = Hud("Drift Panel/Clock Plate/Clock")->GetComponent<engine::Text>();

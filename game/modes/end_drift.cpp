@@ -43,6 +43,7 @@ void EndDrift::TimeCounter() {
 
 void EndDrift::End(std::string Endtext) {
     if (endPanel) endPanel->SetActive(true);
+    SetShown(payCaption, finished);
     if (GivedScore) GivedScore->text = Endtext;
 }
 
@@ -77,6 +78,7 @@ void EndDrift::Describe(engine::Schema<EndDrift>& s) {
     s.Field("DriftShow", &EndDrift::DriftShow, "the running drift total");
     s.Field("TimeShow", &EndDrift::TimeShow, "the running clock");
     s.Field("endPanel", &EndDrift::endPanel, "the end panel");
+    s.Field("payCaption", &EndDrift::payCaption, "optional: the end panel's label for a pay, hidden over the time-up message");
     s.State("vehicle", &EndDrift::vehicle, "the player's car, bound 1 s after the level starts");
     s.Field("trail", &EndDrift::trail, "optional: the level's marker trail, which must be done before the end counts");
     s.State("finished", &EndDrift::finished, "the player's car has reached the end and been paid");

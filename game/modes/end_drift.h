@@ -17,6 +17,7 @@ public:
     engine::Ref<engine::Text> DriftShow;
     engine::Ref<engine::Text> TimeShow;
     engine::Ref<engine::GameObject> endPanel;
+    engine::Ref<engine::GameObject> payCaption;  // the panel's label over a pay, not over the time-up message
     VehicleRef vehicle;
     bool finished = false;  // the player's car has reached the end
     // When given, the end takes the car only once the trail's last marker has been passed: on

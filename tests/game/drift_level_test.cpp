@@ -48,6 +48,7 @@ struct EndDriftTest : ::testing::Test {
         end = e.CreateObject("End")->AddComponent<game::EndDrift>();
         end->endPanel = panel;
         end->GivedScore = Text("Message", panel);
+        end->payCaption = Text("Caption", panel)->gameObject();
         end->DriftShow = Text("DriftTotal");
         end->TimeShow = Text("Clock");
         end->TimeForLevel = 60;
@@ -130,12 +131,14 @@ TEST_F(EndDriftTest, TheTimeUpMessageIsWrittenOnceAndTheClockGoesOnBelowZero) {
     RunFor(e, 2, kStep);
     EXPECT_TRUE(end->endPanel->activeSelf());
     EXPECT_EQ(end->GivedScore->text, game::EndDrift::kTimeUp);
+    EXPECT_FALSE(end->payCaption->activeSelf()) << "the time-up message is no pay";
     end->GivedScore->text = "seen";
     RunFor(e, 2.5f, kStep);
     EXPECT_EQ(end->GivedScore->text, "seen");
     EXPECT_EQ(end->TimeShow->text, "Time-002.5");
     Arrive(carBody);  // a late arrival still pays its drifting
     EXPECT_EQ(end->GivedScore->text, "00");
+    EXPECT_TRUE(end->payCaption->activeSelf());
     EXPECT_EQ(Store().ReadInt("DriftLevellock"), 1) << "no level opens for a run out of time";
 }
 
