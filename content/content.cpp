@@ -9,6 +9,7 @@
 #include "engine/core/engine.h"
 #include "engine/core/reflection.h"
 #include "engine/data/prefab_library.h"
+#include "engine/render/texture_catalogue.h"
 #include "game/core/keys.h"
 
 namespace content {
@@ -38,7 +39,14 @@ void AddCars(engine::Engine& engine) {
 
 }  // namespace
 
+std::string BodyTextureName(int pattern) { return "Body" + std::to_string(pattern); }
+
+void NameBodyTextures(engine::Engine& engine) {
+    for (int i = 0; i < engine::Texture::kPatternCount; ++i) engine.textures().NamePattern(BodyTextureName(i), i);
+}
+
 void AddBuiltContent(engine::Engine& engine) {
+    NameBodyTextures(engine);
     AddCars(engine);
     AddMaps(engine);
     auto& types = engine.types();

@@ -32,7 +32,8 @@ double ThreadCpuMs() {
 
 }  // namespace
 
-Frontend::Frontend(engine::Engine& engine, WindowOptions options) : engine_(engine), options_(std::move(options)) {
+Frontend::Frontend(engine::Engine& engine, WindowOptions options)
+    : engine_(engine), options_(std::move(options)), renderer_(engine.textures()), uiTextures_(engine.textures()) {
     if (options_.renderScale) renderScale_.Fix(*options_.renderScale);
 }
 

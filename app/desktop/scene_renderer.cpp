@@ -33,8 +33,6 @@ struct Frustum {
     }
 };
 
-bool TiledInWorld(const std::string& texture) { return texture.rfind("Body", 0) != 0; }
-
 std::string Defines(int textureMode, int shadows, int glows) {
     return "#define TEXTURE_MODE " + std::to_string(textureMode) + "\n#define SHADOWS " + std::to_string(shadows) +
            "\n#define GLOWS " + std::to_string(glows) + "\n";
@@ -143,7 +141,7 @@ Shader* SceneRenderer::Lit(int textureMode, bool shadows, const FrameScene& scen
 
 void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
     GLuint tex = textures_.Get(d.texture);
-    int mode = tex ? (TiledInWorld(d.texture) ? 2 : 1) : 0;
+    int mode = tex ? (textures_.MappingOf(d.texture) == engine::TextureMapping::World ? 2 : 1) : 0;
     Shader* lit = Lit(mode, shadowsOn_ && d.receiveShadows, scene);
     if (!lit) return;
     lit->Set("uModel", d.model);

@@ -31,6 +31,7 @@ class SceneRenderer {
 public:
     static constexpr int kShadowMapSize = 1024;
 
+    explicit SceneRenderer(const engine::TextureCatalogue& textures) : textures_(textures) {}
     bool Init(std::string& error);
     // Draws the scene at width x height, then the finished picture into the framebuffer
     // bound on entry at the viewport (vx, vy, vw, vh).

@@ -2,7 +2,6 @@
 
 #include <cmath>
 
-#include "engine/render/texture.h"
 
 namespace desktop {
 
@@ -15,7 +14,7 @@ GLuint TextureCache::Get(const std::string& name) {
     if (name.empty()) return 0;
     auto it = textures_.find(name);
     if (it != textures_.end()) return it->second;
-    GLuint id = Upload(engine::Texture::Make(name), GL_REPEAT, true);
+    GLuint id = Upload(catalogue_.Make(name), GL_REPEAT, true);
     textures_.emplace(name, id);
     return id;
 }

@@ -16,7 +16,7 @@ class Component;
 
 // What a trigger or collision callback is told about the other side.
 // One arrival of a moving body is one event, however many colliders it has; CompareTag
-// matches the collider's object or the body's (a car's "Body" part or its "Player" root).
+// matches the collider's object or the body's (a car's painted part or its root).
 struct Collision {
     GameObject* gameObject = nullptr;  // the object that carries the other collider
     Component* collider = nullptr;     // the other collider itself

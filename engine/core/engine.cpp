@@ -7,13 +7,15 @@
 #include "engine/data/assets.h"
 #include "engine/data/prefab_library.h"
 #include "engine/register_engine.h"
+#include "engine/render/texture_catalogue.h"
 
 namespace engine {
 
 Engine::Engine()
     : urlOpener(OpenUrlWithDesktop), objectTable_(std::make_unique<ObjectTable>()),
       types_(std::make_unique<TypeRegistry>()), prefabs_(std::make_unique<PrefabLibrary>()),
-      assets_(std::make_unique<Assets>()), sequences_(objectTable_.get()) {
+      assets_(std::make_unique<Assets>()), textures_(std::make_unique<TextureCatalogue>()),
+      sequences_(objectTable_.get()) {
     RegisterEngineComponents(*types_);
 }
 

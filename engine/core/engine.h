@@ -28,6 +28,7 @@ namespace engine {
 class Assets;
 class Engine;
 class PrefabLibrary;
+class TextureCatalogue;
 class TypeRegistry;
 struct RemapTable;
 
@@ -94,6 +95,9 @@ public:
     // Where the game's data lives, and the tables read from it.
     Assets& assets() { return *assets_; }
     const Assets& assets() const { return *assets_; }
+    // The textures materials and images may name; the game names the paint patterns.
+    TextureCatalogue& textures() { return *textures_; }
+    const TextureCatalogue& textures() const { return *textures_; }
 
     // ---- objects
     GameObject* CreateObject(std::string name, GameObject* parent = nullptr);
@@ -218,6 +222,7 @@ private:
     std::unique_ptr<TypeRegistry> types_;
     std::unique_ptr<PrefabLibrary> prefabs_;
     std::unique_ptr<Assets> assets_;
+    std::unique_ptr<TextureCatalogue> textures_;
     std::vector<std::unique_ptr<GameObject>> objects_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
     std::vector<std::unique_ptr<SceneSource>> sources_;

@@ -21,7 +21,7 @@ Color Material::GetColor(const std::string& property) const {
 void Material::Describe(Schema<Material>& s) {
     s.Doc("a surface look shared by the renderers and projectors that name it");
     s.Field("color", &Material::color, "main colour \"_Color\"; alpha is the opacity");
-    s.Field("mainTexture", &Material::mainTexture, "texture name (body textures are \"Body0\" ..); empty for none");
+    s.Field("mainTexture", &Material::mainTexture, "texture name, as the engine's texture catalogue knows it; empty for none");
     s.Field("smoothness", &Material::smoothness, "0 matte .. 1 glossy");
     s.Field("emission", &Material::emission, "light the surface gives off by itself");
 }

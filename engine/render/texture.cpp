@@ -40,11 +40,11 @@ Rgb Grey(float g) { return {g, g, g}; }
 float Frac(float x) { return x - std::floor(x); }
 constexpr float kPi = 3.14159265f;
 
-// Body patterns (liveries): white shows the body colour, darker tones darken it, a few carry
-// colours of their own. Car bodies map u along the car (0 tail .. 1 nose) and v round the
-// body from the right sill (0) over the roof's centre line (0.5) to the left sill (1), so a
-// pattern symmetric about v = 0.5 is the same on both sides.
-const std::vector<Pattern>& BodyPatterns() {
+// Paint patterns: white shows the surface colour, darker tones darken it, a few carry colours
+// of their own. They suit a mesh whose u runs along it (0 back .. 1 front) and whose v goes
+// round it from the right (0) over the top's centre line (0.5) to the left (1), so a pattern
+// symmetric about v = 0.5 is the same on both sides.
+const std::vector<Pattern>& PaintPatterns() {
     static const std::vector<Pattern> patterns = {
         // 0 plain paint
         [](float, float) { return Grey(1); },
@@ -233,26 +233,21 @@ TextureImage Render(const Pattern& pattern) {
 
 }  // namespace
 
-std::string Texture::BodyTextureName(int index) { return "Body" + std::to_string(index); }
+TextureImage Texture::Pattern(int index) {
+    if (index < 0 || index >= kPatternCount) return {};
+    return Render(PaintPatterns()[size_t(index)]);
+}
 
-const std::vector<std::string>& Texture::Names() {
+const std::vector<std::string>& Texture::PictureNames() {
     static const std::vector<std::string> names = [] {
         std::vector<std::string> n;
-        for (int i = 0; i < kBodyTextureCount; ++i) n.push_back(BodyTextureName(i));
         for (auto& w : WorldTextures()) n.push_back(w.name);
         return n;
     }();
     return names;
 }
 
-bool Texture::Exists(const std::string& name) {
-    const auto& n = Names();
-    return std::find(n.begin(), n.end(), name) != n.end();
-}
-
-TextureImage Texture::Make(const std::string& name) {
-    for (int i = 0; i < kBodyTextureCount; ++i)
-        if (name == BodyTextureName(i)) return Render(BodyPatterns()[size_t(i)]);
+TextureImage Texture::Picture(const std::string& name) {
     for (auto& w : WorldTextures())
         if (name == w.name) return Render(w.pattern);
     return {};

@@ -1,8 +1,9 @@
 #pragma once
-// Textures are made in code, so nothing is downloaded or shipped as a picture. A material
-// names one by text; the front-end asks for the pixels once and keeps them. Body textures
-// ("Body0" .. "Body19") are mostly light patterns that the body colour tints; the world
-// textures ("Asphalt", "Grass", ...) carry their own colours.
+// Textures are made in code, so nothing is downloaded or shipped as a picture. There are two
+// kinds: numbered paint patterns, mostly light, that the surface colour tints and that are
+// laid once over a mesh's own coordinates; and named pictures ("Asphalt", "Grass", ...) that
+// carry their own colours. Materials and images name textures through an engine's
+// TextureCatalogue, where the game gives the patterns their names.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,14 +18,14 @@ struct TextureImage {
 
 class Texture {
 public:
-    static constexpr int kBodyTextureCount = 20;
+    static constexpr int kPatternCount = 20;
     static constexpr int kSize = 128;
 
-    static std::string BodyTextureName(int index);
-    static const std::vector<std::string>& Names();  // every texture that Make knows
-    static bool Exists(const std::string& name);
-    // The pixels of a named texture; an empty image for a name it does not know.
-    static TextureImage Make(const std::string& name);
+    // The pixels of a paint pattern; an empty image for an index out of range.
+    static TextureImage Pattern(int index);
+    static const std::vector<std::string>& PictureNames();
+    // The pixels of a named picture; an empty image for a name it does not know.
+    static TextureImage Picture(const std::string& name);
 };
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/engine.h"
@@ -8,6 +9,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/projector.h"
 #include "engine/render/texture.h"
+#include "engine/render/texture_catalogue.h"
 
 namespace {
 
@@ -64,19 +66,47 @@ TEST(ProjectorTest, LightColourIsItsMaterialsAndBlackWithout) {
     EXPECT_EQ(p->color(), m->color);
 }
 
-TEST(TextureTest, EveryNamedTextureHasPixelsAndBodyTexturesAreDistinct) {
-    ASSERT_GE(engine::Texture::kBodyTextureCount, 18);
-    for (const std::string& name : engine::Texture::Names()) {
-        engine::TextureImage img = engine::Texture::Make(name);
+TEST(TextureTest, EveryPictureAndPatternHasPixelsAndThePatternsAreDistinct) {
+    ASSERT_GE(engine::Texture::kPatternCount, 18);
+    for (const std::string& name : engine::Texture::PictureNames()) {
+        engine::TextureImage img = engine::Texture::Picture(name);
         ASSERT_FALSE(img.empty()) << name;
         EXPECT_EQ(img.rgba.size(), size_t(img.width * img.height * 4)) << name;
     }
-    for (int i = 0; i < engine::Texture::kBodyTextureCount; ++i)
-        for (int j = i + 1; j < engine::Texture::kBodyTextureCount; ++j)
-            EXPECT_NE(engine::Texture::Make(engine::Texture::BodyTextureName(i)).rgba,
-                      engine::Texture::Make(engine::Texture::BodyTextureName(j)).rgba)
-                << i << " and " << j;
-    EXPECT_TRUE(engine::Texture::Make("Nope").empty());
+    for (int i = 0; i < engine::Texture::kPatternCount; ++i) {
+        ASSERT_EQ(engine::Texture::Pattern(i).rgba.size(), size_t(engine::Texture::kSize * engine::Texture::kSize * 4)) << i;
+        for (int j = i + 1; j < engine::Texture::kPatternCount; ++j)
+            EXPECT_NE(engine::Texture::Pattern(i).rgba, engine::Texture::Pattern(j).rgba) << i << " and " << j;
+    }
+    EXPECT_TRUE(engine::Texture::Pattern(engine::Texture::kPatternCount).empty());
+    EXPECT_TRUE(engine::Texture::Picture("Nope").empty());
+}
+
+// The game names the patterns; the pictures keep their own names and tile in the world.
+TEST(TextureCatalogueTest, PatternsGoByTheNamesTheGameGivesThemAndLieOnTheMesh) {
+    engine::Engine e, other;
+    engine::TextureCatalogue& textures = e.textures();
+    EXPECT_FALSE(textures.Exists("Stripes"));
+    ASSERT_TRUE(textures.NamePattern("Stripes", 1));
+    EXPECT_TRUE(textures.Exists("Stripes"));
+    EXPECT_EQ(textures.Make("Stripes").rgba, engine::Texture::Pattern(1).rgba);
+    EXPECT_EQ(textures.MappingOf("Stripes"), engine::TextureMapping::Mesh);
+    EXPECT_FALSE(other.textures().Exists("Stripes")) << "another engine's names are its own";
+
+    EXPECT_TRUE(textures.Exists("Asphalt"));
+    EXPECT_EQ(textures.Make("Asphalt").rgba, engine::Texture::Picture("Asphalt").rgba);
+    EXPECT_EQ(textures.MappingOf("Asphalt"), engine::TextureMapping::World);
+
+    EXPECT_FALSE(textures.NamePattern("Asphalt", 2)) << "a picture's name";
+    EXPECT_FALSE(textures.NamePattern("Dots", engine::Texture::kPatternCount));
+    EXPECT_FALSE(textures.NamePattern("", 0));
+    EXPECT_EQ(textures.MappingOf("Asphalt"), engine::TextureMapping::World);
+    EXPECT_FALSE(textures.Exists("Dots"));
+    EXPECT_TRUE(textures.Make("Nope").empty());
+
+    auto names = textures.Names();
+    EXPECT_EQ(names.size(), engine::Texture::PictureNames().size() + 1);
+    EXPECT_NE(std::find(names.begin(), names.end(), "Stripes"), names.end());
 }
 
 TEST(CameraTest, ScreenRayAndScreenPointAgree) {

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "engine/data/scene_loader.h"
-#include "engine/render/texture.h"
+#include "engine/render/texture_catalogue.h"
 #include "engine/ui/image.h"
 #include "game/menus/loading.h"
 #include "game/menus/main_menu.h"
@@ -119,10 +119,10 @@ TEST(SceneFlow, EveryShippedSceneLoadsAndNamesOnlyPicturesThatExist) {
         EXPECT_EQ(g.engine->sceneName(), name);
         EXPECT_FALSE(g.engine->Roots().empty()) << name;
         for (auto* image : g.engine->FindObjectsOfTypeAll<engine::Image>())
-            EXPECT_TRUE(image->sprite.empty() || engine::Texture::Exists(image->sprite))
+            EXPECT_TRUE(image->sprite.empty() || g.engine->textures().Exists(image->sprite))
                 << name << ": " << image->gameObject()->Path() << " shows '" << image->sprite << "'";
         for (auto* loading : g.engine->FindObjectsOfTypeAll<game::Loading>())
-            for (auto& picture : loading->BackGrounds) EXPECT_TRUE(engine::Texture::Exists(picture)) << picture;
+            for (auto& picture : loading->BackGrounds) EXPECT_TRUE(g.engine->textures().Exists(picture)) << picture;
     }
     EXPECT_EQ(g.engine->log().lines().size(), 0u);
 }

@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "content/car_parts.h"
+#include "content/content.h"
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "tests/render/picture.h"
@@ -109,7 +110,7 @@ TEST_F(CarPicture, PicturesForTheDocumentation) {
         for (auto* r : car->GetComponentsInChildren<engine::MeshRenderer>(true))
             if (r->gameObject()->CompareTag("Body")) {
                 r->material()->color = c;
-                r->material()->mainTexture = "Body" + std::to_string(livery);
+                r->material()->mainTexture = content::BodyTextureName(livery);
             }
     };
     // Two rows of cars, three-quarter view.

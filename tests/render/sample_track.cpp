@@ -1,5 +1,6 @@
 #include "tests/render/sample_track.h"
 
+#include "content/content.h"
 #include "engine/render/camera.h"
 #include "engine/render/camera_follow.h"
 #include "engine/render/mesh_renderer.h"
@@ -58,6 +59,7 @@ engine::GameObject* Car(engine::Engine& e) {
 
 SampleTrack BuildSampleTrack(engine::Engine& e) {
     SampleTrack track;
+    content::NameBodyTextures(e);
     Shape(e, "Ground", nullptr, PrimitiveMesh::Plane, {0, 0, 0}, {400, 1, 400}, {0.9f, 1, 0.85f, 1}, "Grass");
     Shape(e, "Road", nullptr, PrimitiveMesh::Box, {0, 0.01f, 60}, {14, 0.02f, 200}, {1, 1, 1, 1}, "Asphalt");
     for (float x : {-7.3f, 7.3f})
