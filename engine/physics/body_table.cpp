@@ -52,14 +52,20 @@ void BodyTable::Sync(const Engine& engine) {
     if (!moved_.empty()) FollowMovedObjects();
     if (dirty_.empty()) return;
     // Rebuild in scene order, so that the same scene always fills Bullet the same way.
-    std::vector<std::pair<uint64_t, uint64_t>> dirty;  // scene order, key
+    struct Dirty {
+        uint64_t order, key;
+        Group* group;
+    };
+    std::vector<Dirty> dirty;
     dirty.reserve(dirty_.size());
     for (uint64_t key : dirty_)
-        if (auto it = groups_.find(key); it != groups_.end()) dirty.push_back({it->second.order, key});
+        if (auto it = groups_.find(key); it != groups_.end()) dirty.push_back({it->second.order, key, &it->second});
     dirty_.clear();
-    std::sort(dirty.begin(), dirty.end());
+    auto before = [](const Dirty& a, const Dirty& b) { return a.order < b.order || (a.order == b.order && a.key < b.key); };
+    // A map arrives in scene order already.
+    if (!std::is_sorted(dirty.begin(), dirty.end(), before)) std::sort(dirty.begin(), dirty.end(), before);
     broadphase_.BeginBatch();
-    for (auto& [order, key] : dirty) Rebuild(key);
+    for (const Dirty& d : dirty) Rebuild(d.key, *d.group);
     broadphase_.EndBatch();
 }
 
@@ -76,8 +82,7 @@ void BodyTable::UpdateBody(RigidBody& body) {
             liveBodyOf_.erase(found);
         Reassign(*object);
     }
-    GroupOf(*object);
-    MarkDirty(KeyOf(object->Id()));
+    MarkDirty(KeyOf(object->Id()), GroupOf(*object));
 }
 
 void BodyTable::UpdateCollider(Collider& collider) {
@@ -120,7 +125,7 @@ void BodyTable::Join(TrackedCollider& t, GameObject& owner) {
     t.ownerKey = KeyOf(owner.Id());
     t.slot = group.colliders.size();
     group.colliders.push_back(t.collider);
-    MarkDirty(t.ownerKey);
+    MarkDirty(t.ownerKey, group);
 }
 
 void BodyTable::Leave(const TrackedCollider& t) {
@@ -154,23 +159,29 @@ void BodyTable::Reassign(GameObject& root) {
 }
 
 void BodyTable::MarkDirty(uint64_t key) {
-    auto it = groups_.find(key);
-    if (it == groups_.end() || it->second.dirty) return;
-    it->second.dirty = true;
+    if (auto it = groups_.find(key); it != groups_.end()) MarkDirty(key, it->second);
+}
+
+void BodyTable::MarkDirty(uint64_t key, Group& group) {
+    if (group.dirty) return;
+    group.dirty = true;
     dirty_.push_back(key);
 }
 
-void BodyTable::Rebuild(uint64_t key) {
-    auto it = groups_.find(key);
-    Group& group = it->second;
+void BodyTable::Rebuild(uint64_t key, Group& group) {
     group.dirty = false;
     GameObject* owner = group.owner.Get();
-    PhysicsBody::Setup setup;
+    // The lists are the table's own, kept from body to body: a map rebuilds thousands.
+    PhysicsBody::Setup& setup = setup_;
+    setup.rigidBody = nullptr;
+    setup.solids.clear();
+    setup.triggers.clear();
     setup.layerMasks = layerMasks_;
     if (owner)
         if (auto found = liveBodyOf_.find(owner); found != liveBodyOf_.end()) setup.rigidBody = found->second;
     // Colliders in scene order, whatever order they joined in.
-    std::vector<Collider*> parts;
+    std::vector<Collider*>& parts = parts_;
+    parts.clear();
     for (Collider* c : group.colliders)
         if (Live(*c)) parts.push_back(c);
     std::sort(parts.begin(), parts.end(), [](const Collider* a, const Collider* b) {
@@ -180,7 +191,7 @@ void BodyTable::Rebuild(uint64_t key) {
     for (Collider* c : parts) (c->isTrigger ? setup.triggers : setup.solids).push_back(c);
     if (!owner || (!setup.rigidBody && parts.empty())) {
         DestroyBody(group);
-        if (!owner || group.colliders.empty()) groups_.erase(it);
+        if (!owner || group.colliders.empty()) groups_.erase(key);
         return;
     }
     if (!group.body) {

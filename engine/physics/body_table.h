@@ -63,7 +63,8 @@ private:
     void Leave(const TrackedCollider& t);
     void Reassign(GameObject& root);
     void MarkDirty(uint64_t key);
-    void Rebuild(uint64_t key);
+    void MarkDirty(uint64_t key, Group& group);
+    void Rebuild(uint64_t key, Group& group);
     void DestroyBody(Group& group);
     void FollowMovedObjects();
 
@@ -81,6 +82,8 @@ private:
     std::vector<Ref<Component>> changed_;
     std::vector<Ref<GameObject>> moved_;
     std::vector<uint64_t> dirty_;
+    PhysicsBody::Setup setup_;
+    std::vector<Collider*> parts_;
     std::vector<PhysicsBody*> moving_;
 };
 

@@ -1,6 +1,7 @@
 #include "engine/physics/broadphase.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <new>
 
 #include <BulletCollision/CollisionDispatch/btCollisionObject.h>
@@ -45,22 +46,55 @@ struct Leaf {
     btDbvtNode* node;
 };
 
-// A balanced tree over leaves[begin, end): halves split across the widest spread of centres.
+// Interleaves the low ten bits of x, y and z.
+uint32_t MortonCode(uint32_t x, uint32_t y, uint32_t z) {
+    auto spread = [](uint32_t v) {
+        v &= 0x3ff;
+        v = (v | (v << 16)) & 0x030000ff;
+        v = (v | (v << 8)) & 0x0300f00f;
+        v = (v | (v << 4)) & 0x030c30c3;
+        v = (v | (v << 2)) & 0x09249249;
+        return v;
+    };
+    return spread(x) | (spread(y) << 1) | (spread(z) << 2);
+}
+
+// Puts the leaves in order along a curve through space, so that neighbours in the list are
+// neighbours on the map: a radix sort of their centres' Morton codes, which keeps ties in
+// the order given.
+void SortAlongCurve(std::vector<Leaf>& leaves) {
+    btVector3 lo = leaves[0].centre, hi = lo;
+    for (const Leaf& l : leaves) {
+        lo.setMin(l.centre);
+        hi.setMax(l.centre);
+    }
+    const btVector3 extent = hi - lo;
+    std::vector<std::pair<uint32_t, Leaf>> keyed, sorted(leaves.size());
+    keyed.reserve(leaves.size());
+    for (const Leaf& l : leaves) {
+        uint32_t cell[3];
+        for (int axis = 0; axis < 3; ++axis)
+            cell[axis] = extent[axis] > 0 ? static_cast<uint32_t>((l.centre[axis] - lo[axis]) / extent[axis] * 1023.f) : 0;
+        keyed.push_back({MortonCode(cell[0], cell[1], cell[2]), l});
+    }
+    for (int shift = 0; shift < 30; shift += 10) {
+        std::vector<uint32_t> start(1025, 0);
+        for (const auto& k : keyed) ++start[((k.first >> shift) & 0x3ff) + 1];
+        for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+        for (const auto& k : keyed) sorted[start[(k.first >> shift) & 0x3ff]++] = k;
+        keyed.swap(sorted);
+    }
+    for (size_t i = 0; i < leaves.size(); ++i) leaves[i] = keyed[i].second;
+}
+
+// A balanced tree over leaves[begin, end), in order along the curve: each half of the list
+// a branch.
 btDbvtNode* BuildTopDown(std::vector<Leaf>& leaves, size_t begin, size_t end, btDbvtNode* parent) {
     if (end - begin == 1) {
         leaves[begin].node->parent = parent;
         return leaves[begin].node;
     }
-    btVector3 lo = leaves[begin].centre, hi = lo;
-    for (size_t i = begin + 1; i < end; ++i) {
-        lo.setMin(leaves[i].centre);
-        hi.setMax(leaves[i].centre);
-    }
-    const int axis = (hi - lo).maxAxis();
     const size_t mid = begin + (end - begin) / 2;
-    auto at = [&](size_t i) { return leaves.begin() + static_cast<std::ptrdiff_t>(i); };
-    std::nth_element(at(begin), at(mid), at(end),
-                     [axis](const Leaf& a, const Leaf& b) { return a.centre[axis] < b.centre[axis]; });
     btDbvtNode* node = NewNode(parent);
     node->childs[0] = BuildTopDown(leaves, begin, mid, node);
     node->childs[1] = BuildTopDown(leaves, mid, end, node);
@@ -110,6 +144,7 @@ void InsertLeaves(btDbvt& tree, std::vector<Leaf> leaves) {
         TakeLeaves(tree.m_root, leaves);
         tree.m_root = nullptr;
     }
+    SortAlongCurve(leaves);
     btDbvtNode* branch = BuildTopDown(leaves, 0, leaves.size(), nullptr);
     if (tree.m_root)
         Attach(tree, branch);

@@ -17,13 +17,25 @@ namespace {
 // body, never two triggers, and at least one side that moves.
 class PairFilter : public btOverlapFilterCallback {
 public:
+    // Bullet marks the objects of a body without a RigidBody static, and a kinematic body's
+    // static and kinematic both.
+    static bool OfStillBody(const btCollisionObject& o) {
+        return (o.getCollisionFlags() & (btCollisionObject::CF_STATIC_OBJECT | btCollisionObject::CF_KINEMATIC_OBJECT)) ==
+               btCollisionObject::CF_STATIC_OBJECT;
+    }
+
     bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
         if (!(p0->m_collisionFilterGroup & p1->m_collisionFilterMask) ||
             !(p1->m_collisionFilterGroup & p0->m_collisionFilterMask))
             return false;
-        auto* a = static_cast<PhysicsBody::Part*>(static_cast<btCollisionObject*>(p0->m_clientObject)->getUserPointer());
-        auto* b = static_cast<PhysicsBody::Part*>(static_cast<btCollisionObject*>(p1->m_clientObject)->getUserPointer());
+        const auto* objectA = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* objectB = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        auto* a = static_cast<PhysicsBody::Part*>(objectA->getUserPointer());
+        auto* b = static_cast<PhysicsBody::Part*>(objectB->getUserPointer());
         if (!a || !b) return true;
+        // Two parts of bodies that stand still, told by their Bullet objects alone: a map's
+        // first step meets every prop with the ground, and the bodies lie all over memory.
+        if (OfStillBody(*objectA) && OfStillBody(*objectB)) return false;
         if (a->body == b->body) return false;
         bool triggerA = a->trigger >= 0, triggerB = b->trigger >= 0;
         if (triggerA && triggerB) return false;

@@ -190,16 +190,19 @@ TEST_F(PhysicsWorldTest, AMapAddedInOneFrameIsWhollyThereForRaysAndBodies) {
     constexpr int kSide = 48;
     Box("Ground", {0, -0.5f, 0}, {400, 1, 400});
     std::vector<GameObject*> props;
-    for (int row = 0; row < kSide; ++row) {
-        GameObject* block = engine.CreateObject("Row");
-        block->localPosition = {0, 0, row * 3.f};
-        for (int col = 0; col < kSide; ++col) {
-            GameObject* prop = engine.CreateObject("Prop", block);
-            prop->localPosition = {col * 3.f, 1, 0};
-            prop->AddComponent<BoxCollider>()->size = {1, 2, 1};
-            props.push_back(prop);
+    auto addRows = [&](int from, int to) {
+        for (int row = from; row < to; ++row) {
+            GameObject* block = engine.CreateObject("Row");
+            block->localPosition = {0, 0, row * 3.f};
+            for (int col = 0; col < kSide; ++col) {
+                GameObject* prop = engine.CreateObject("Prop", block);
+                prop->localPosition = {col * 3.f, 1, 0};
+                prop->AddComponent<BoxCollider>()->size = {1, 2, 1};
+                props.push_back(prop);
+            }
         }
-    }
+    };
+    addRows(0, kSide);
     GameObject* crate = Box("Crate", {33, 6, 30}, {1, 1, 1});  // over a prop the rays below skip
     crate->AddComponent<RigidBody>();
     auto hitAt = [&](float x, float z) -> GameObject* {
@@ -217,7 +220,7 @@ TEST_F(PhysicsWorldTest, AMapAddedInOneFrameIsWhollyThereForRaysAndBodies) {
     EXPECT_NEAR(crate->position().y, 2.5f, 0.05f) << "landed on the prop below it";
     EXPECT_NEAR(crate->position().x, 33, 0.05f);
 
-    // Later frames change the map a little: one prop goes, one moves, a new one comes.
+    // Later frames change the map a little: one prop goes, one moves, a new one comes...
     engine.Destroy(props[0]);
     props[1]->SetPosition({-10, 1, -10});
     GameObject* added = Box("Added", {-20, 1, -20}, {1, 2, 1});
@@ -227,6 +230,14 @@ TEST_F(PhysicsWorldTest, AMapAddedInOneFrameIsWhollyThereForRaysAndBodies) {
     EXPECT_EQ(hitAt(-10, -10), props[1]);
     EXPECT_EQ(hitAt(-20, -20), added);
     EXPECT_EQ(hitAt(6, 0), props[2]);
+    // ... or a lot: a district as large as half the map.
+    addRows(kSide, kSide + kSide / 2);
+    engine.Frame(1.f / 60.f);
+    for (size_t i = 2; i < props.size(); i += 11) {
+        float x = (i % kSide) * 3.f, z = (i / kSide) * 3.f;
+        ASSERT_EQ(hitAt(x, z), props[i]) << "prop " << i;
+    }
+    EXPECT_EQ(hitAt(-20, -20), added);
 }
 
 TEST_F(PhysicsWorldTest, CollidersBelowABodySwitchedOffStandStillOnTheirOwn) {
