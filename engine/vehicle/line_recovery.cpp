@@ -13,6 +13,7 @@ constexpr float kCrawl = 4;     // km/h: slower than this while it means to go f
 constexpr float kPutAhead = 6;  // metres on along its line where a held-up car is set down
 constexpr float kClearance = 7;  // metres from any other car the spot must be
 constexpr int kTries = 10;       // spots looked at, kPutAhead apart
+constexpr float kFollow = 40;    // metres either side of last frame's place it looks for the car on its line
 
 bool Clear(const CarRoster* roster, const VehicleController& self, Vec3 spot) {
     if (!roster) return true;
@@ -28,7 +29,10 @@ bool LineRecovery::Watch(VehicleController& car, RacingLine& line, float meantSp
                          const CarRoster* roster) {
     if (line.count() < 2) return false;
     GameObject* o = car.gameObject();
-    const float along = line.Project(o->position());
+    // Near where it was last frame; the whole line the first time, or when it was moved off there.
+    float along = line.Project(o->position(), along_, kFollow);
+    if (along_ >= 0 && Distance(line.PointAt(along), o->position()) > kFollow / 2) along = line.Project(o->position());
+    along_ = along;
     const bool turnedRound = Dot(line.DirectionAt(along), o->forward()) < 0;
     const bool held = std::fabs(car.speed) < kCrawl && meantSpeedKmh > 2 * kCrawl;
     heldUp_ = (held || turnedRound) ? heldUp_ + dt : 0;
@@ -44,6 +48,7 @@ bool LineRecovery::Watch(VehicleController& car, RacingLine& line, float meantSp
         body->SetAngularVelocity({});
     }
     heldUp_ = 0;
+    along_ = d;
     return true;
 }
 

@@ -19,6 +19,7 @@ public:
 
 private:
     float heldUp_ = 0;
+    float along_ = -1;  // where on its line the car was last frame; < 0: not yet known
 };
 
 }  // namespace engine
