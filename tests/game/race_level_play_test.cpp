@@ -99,23 +99,28 @@ TEST(RaceLevelPlay, TheRaceRunsWithoutTrafficAndDrivingOnGivesItBack) {
     EXPECT_EQ(r.g.store().ReadText(game::key::Mode), "OpenWorld");
 }
 
-// With either starting car, the player's car on autopilot gets round every race and across the
-// line, and so does every opponent, their times close together.
+// With either starting car, at the display's rate or at half of it, the player's car on autopilot
+// gets round every race and across the line, and so does every opponent, their times close
+// together.
 TEST(RaceLevelPlay, OnAutopilotThePlayerAndEveryOpponentOfEveryRaceCrossTheLine) {
+    struct Run {
+        int car;
+        float frame;  // s
+    };
     for (const auto& row : Rows()) {
-        for (int car : {0, 1}) {
-            SCOPED_TRACE("level " + std::to_string(row.level) + ", car " + std::to_string(car));
-            Race r(row, car);
+        for (const Run run : {Run{0, 1 / 60.f}, Run{1, 1 / 30.f}}) {
+            SCOPED_TRACE("level " + std::to_string(row.level) + ", car " + std::to_string(run.car));
+            Race r(row, run.car);
             ASSERT_NE(r.finish, nullptr);
-            while (r.mode->Racing) r.g.engine->Frame(1 / 60.f);
+            while (r.mode->Racing) r.g.engine->Frame(run.frame);
             std::string why;
             ASSERT_TRUE(engine::SetPlayerAutopilot(*r.g.engine, true, why)) << why;
             const double start = r.g.engine->time().time;
             std::vector<double> opponents;  // their race times, in order of arrival
             bool playerIn = false;
             int counted = 0;
-            for (int frame = 0; frame < 60 * 400 && (opponents.size() < row.opponents.size() || !playerIn); ++frame) {
-                r.g.engine->Frame(1 / 60.f);
+            while (r.g.engine->time().time - start < 400 && (opponents.size() < row.opponents.size() || !playerIn)) {
+                r.g.engine->Frame(run.frame);
                 // Two cars may cross in one frame; the player's arrival is the one that shows the panel.
                 const bool playerNow = !playerIn && r.finish->EndRacePanel->activeSelf();
                 const int arrived = r.finish->Racerate - counted - (playerNow ? 1 : 0);
