@@ -35,8 +35,6 @@ float RacingDriver::PlanSpeed(const RacingLine& line, float speed) const {
         float corner = k > 1e-4f ? std::sqrt(cornerGrip / k) : 1e9f;
         target = std::min(target, std::sqrt(corner * corner + 2 * braking * s));
     }
-    // An open line ends: come to a stop there rather than run on past it.
-    if (!line.loop) target = std::min(target, std::sqrt(2 * braking * std::max(0.f, line.length() - progress_)));
     return target;
 }
 
