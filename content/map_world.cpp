@@ -80,6 +80,7 @@ engine::RacingLine* Line(engine::Engine& engine, GameObject* parent, const Built
     auto* path = o->AddComponent<engine::RacingLine>();
     path->points = line.points;
     path->loop = line.loop;
+    path->width = line.width;
     return path;
 }
 

@@ -11,7 +11,9 @@
 #include "engine/render/material.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/button.h"
+#include "engine/ui/image.h"
 #include "engine/ui/minimap.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/text.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/racing_line.h"
@@ -36,6 +38,7 @@ constexpr float kTight = 1.f / 45;   // turning per metre past which a bend gets
 constexpr float kZoneLength = 35;    // a brake zone ends where its bend begins
 constexpr float kStep = 2;
 constexpr float kEasing = 0.985f;    // each opponent back on the grid corners this much slower
+constexpr float kCheck = 20;         // side of a square of the result panel's chequer, canvas units
 
 bool Fail(std::string& error, size_t row, const std::string& what) {
     error = "table race_levels, row " + std::to_string(row) + ": " + what;
@@ -101,6 +104,7 @@ public:
     bool Screen(GameObject& parent, std::string& error) {
         hud_ = e_.prefabs().Build(e_, kHud, &parent, error);
         if (!hud_) return false;
+        ChequeredBand(*hud_->FindDescendant("Result Panel"));
         racing_.racepanel = hud_->FindDescendant("Race Panel");
         racing_.StartTimeCounterShow = hud_->FindDescendant("Race Panel/Countdown")->GetComponent<engine::Text>();
         return true;
@@ -153,6 +157,27 @@ public:
     }
 
 private:
+    // Across the top of the result panel, the finish banner's chequer.
+    void ChequeredBand(GameObject& panel) {
+        const float width = panel.GetComponent<engine::RectTransform>()->width;
+        GameObject* band = e_.CreateObject("Band", &panel);
+        auto* area = band->AddComponent<engine::RectTransform>();
+        area->width = width;
+        area->height = 2 * kCheck;
+        const int columns = static_cast<int>(width / kCheck);
+        for (int row = 0; row < 2; ++row)
+            for (int column = 0; column < columns; ++column) {
+                GameObject* square = e_.CreateObject("Check", band);
+                auto* rect = square->AddComponent<engine::RectTransform>();
+                rect->x = static_cast<float>(column) * width / static_cast<float>(columns);
+                rect->y = static_cast<float>(row) * kCheck;
+                rect->width = width / static_cast<float>(columns);
+                rect->height = kCheck;
+                square->AddComponent<engine::Image>()->color =
+                    (row + column) % 2 ? engine::Color{0.05f, 0.05f, 0.05f, 1} : engine::Color{0.92f, 0.92f, 0.92f, 1};
+            }
+    }
+
     // The front row's distance along the route: on a straight long enough for the grid behind.
     float GridFront(const engine::RacingLine& route, float gridLength) const {
         auto straight = [&](float d) {

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "engine/core/engine.h"
+#include "engine/vehicle/car_roster.h"
 #include "engine/vehicle/vehicle_controller.h"
 
 namespace engine {
@@ -15,7 +16,11 @@ constexpr float kZoneMargin = 4;  // km/h
 void AIRacerController::Update() {
     RacingLine* line = path.Get();
     auto* car = GetComponent<VehicleController>();
-    if (line && car && recovery_.Watch(*car, *line, targetSpeed, engine().time().deltaTime, stuckTime)) ++recoveries;
+    if (line && car &&
+        recovery_.Watch(*car, *line, driver_.roadSpeed() * 3.6f, engine().time().deltaTime, stuckTime, &CarRoster::Of(engine()))) {
+        ++recoveries;
+        driver_.Reset();
+    }
 }
 
 VehicleInput AIRacerController::Drive(const DriverView& view, float dt) {
@@ -34,9 +39,11 @@ VehicleInput AIRacerController::Drive(const DriverView& view, float dt) {
     if (brakeZoneActive) cap = std::min(cap, std::max(1.f, brakeZoneSpeed - kZoneMargin) / 3.6f);
     driver_.cornerGrip = cornerGrip;
     driver_.drifts = drifts;
+    driver_.LookOutFor(&CarRoster::Of(engine()), gameObject());
     VehicleInput in = driver_.Drive(view, *line, dt, cap);
     targetSpeed = driver_.targetSpeed() * 3.6f;
     progress = driver_.progress();
+    lateral = driver_.lateral();
     return in;
 }
 
@@ -52,6 +59,7 @@ void AIRacerController::Describe(Schema<AIRacerController>& s) {
     s.Field("drifts", &AIRacerController::drifts, "slides through tight bends");
     s.State("targetSpeed", &AIRacerController::targetSpeed, "km/h it aims for now");
     s.State("progress", &AIRacerController::progress, "metres along its line");
+    s.State("lateral", &AIRacerController::lateral, "metres right of its line it makes for, to pass or keep clear");
 }
 
 }  // namespace engine

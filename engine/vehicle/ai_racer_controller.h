@@ -1,5 +1,6 @@
 #pragma once
-// Drives the VehicleController on its object along a RacingLine while enabled; disabled,
+// Drives the VehicleController on its object along a RacingLine while enabled, racing the
+// other cars (it passes where the road has room and holds back where it has not); disabled,
 // the car stands still. A brake zone (brakeZoneActive with brakeZoneSpeed) keeps it below
 // that speed until the flag is cleared.
 #include "engine/core/reflection.h"
@@ -20,6 +21,7 @@ public:
 
     float targetSpeed = 0;  // km/h, what it aims for now
     float progress = 0;     // metres along its line
+    float lateral = 0;      // metres right of its line it makes for, to pass or to keep clear
     int recoveries = 0;     // how often it was put back on its line
 
     // The controls for one physics step of the car it drives.

@@ -1,6 +1,7 @@
 #pragma once
 // The scenario runner's `autopilot on|off`: the player's car drives itself along the active
-// RacingLine nearest to it (the first of those about as near), drifting through tight bends.
+// RacingLine nearest to it (the first of those about as near; where opponents race, their
+// line), drifting through tight bends and racing the cars around it.
 #include <string>
 
 namespace engine {

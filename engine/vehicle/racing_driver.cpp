@@ -50,15 +50,26 @@ VehicleInput RacingDriver::Drive(const DriverView& car, const RacingLine& line, 
     // How far the travel points away from the heading, > 0 to the right.
     const float slip = ground > 2 ? std::atan2(Dot(car.velocity, car.right), std::max(0.5f, speed)) : 0.f;
 
+    // The road's speed, then what the cars around leave of it and where beside the line to drive.
+    const float road = std::min({PlanSpeed(line, std::fabs(speed)), speedCap, car.topSpeed});
+    road_ = target_ = road;
+    lateral_ = 0;
+    if (roster_ && self_) {
+        CarsAround(*roster_, *self_, line, progress_, car.position, Racecraft::Reach(speed), around_);
+        const float across = Dot(car.position - line.PointAt(progress_), line.RightAt(progress_));
+        const Racecraft::Plan plan = craft_.Decide(line, progress_, across, speed, road, around_, dt);
+        lateral_ = plan.lateral;
+        target_ = std::min(road, plan.speedCap);
+    }
+
     // Steer at a point ahead, further ahead the faster the car goes; catch a sliding tail.
     const float look = std::clamp(5.f + 0.45f * std::fabs(speed), 7.f, 24.f);
-    const Vec3 aim = line.PointAt(progress_ + look) - car.position;
+    const Vec3 aim = line.PointAt(progress_ + look) + line.RightAt(progress_ + look) * lateral_ - car.position;
     const float alpha = std::atan2(Dot(aim, car.right), Dot(aim, car.forward));
     const float wheel = std::atan(2 * car.wheelBase * std::sin(alpha) / look) * kRadToDeg;
     const float pursuit = std::clamp(wheel / std::max(1.f, car.maxSteerAngle), -1.f, 1.f);
     in.steer = std::clamp(pursuit + kCatch * slip, -1.f, 1.f);
 
-    target_ = std::min({PlanSpeed(line, std::fabs(speed)), speedCap, car.topSpeed});
     const float error = target_ - speed;
     in.throttle = std::clamp(error * 0.6f + 0.25f, 0.f, 1.f);
     if (error < -0.5f) {

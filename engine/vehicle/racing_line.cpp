@@ -57,6 +57,11 @@ Vec3 RacingLine::DirectionAt(float distance) const {
     return d.Normalized();
 }
 
+Vec3 RacingLine::RightAt(float distance) const {
+    const Vec3 d = DirectionAt(distance);
+    return Vec3{d.z, 0, -d.x}.Normalized();
+}
+
 size_t RacingLine::SegmentAt(float wrapped) const {
     return static_cast<size_t>(std::upper_bound(along_.begin(), along_.end(), wrapped) - along_.begin()) - 1;
 }
@@ -121,6 +126,7 @@ void RacingLine::Describe(Schema<RacingLine>& s) {
     s.Doc("a line for cars to follow (racing line, trail, road loop): its points, or its children in order");
     s.Field("points", &RacingLine::points, "world positions in driving order; empty: the children's positions");
     s.Field("loop", &RacingLine::loop, "the last point leads back to the first");
+    s.Field("width", &RacingLine::width, "metres of road the line runs down the middle of; 0: no room beside it to pass");
 }
 
 }  // namespace engine

@@ -12,11 +12,14 @@ class RacingLine : public Component {
 public:
     std::vector<Vec3> points;
     bool loop = true;  // the last point leads back to the first
+    float width = 0;   // metres of road the line runs down the middle of; 0: no room beside it
 
     float length() const;
     int count() const;
     Vec3 PointAt(float distance) const;
     Vec3 DirectionAt(float distance) const;
+    // Level and square to the line, pointing to its right.
+    Vec3 RightAt(float distance) const;
     // Turning per metre (1 / radius) around `distance`, averaged over 5 m either side,
     // signed: > 0 turning right. Read from a table made once.
     float CurvatureAt(float distance) const;

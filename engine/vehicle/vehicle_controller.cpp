@@ -6,6 +6,7 @@
 #include "engine/core/engine.h"
 #include "engine/physics/rigid_body.h"
 #include "engine/vehicle/ai_racer_controller.h"
+#include "engine/vehicle/car_roster.h"
 
 namespace engine {
 
@@ -66,12 +67,14 @@ void VehicleController::Prepare() {
 
 void VehicleController::Start() {
     Prepare();
+    CarRoster::Of(engine()).Add(*this);
     activation_ = ++activations;
     lastFrame_ = engine().time().frameCount;
 }
 
 void VehicleController::OnDestroy() {
     if (world_) world_->RemoveStepListener(*this);
+    if (auto* roster = engine().GetSystem<CarRoster>()) roster->Remove(*this);
 }
 
 bool VehicleController::isPlayerCar() const { return !ai_.Get() && !GetComponent<AIRacerController>(); }
@@ -110,6 +113,7 @@ VehicleInput VehicleController::ReadControls(const DriverView& view, float dt, b
     } else if (controlEnabled) {
         RacingLine* line = autopilotLine_.Get();
         if (autopilot && line) {
+            autopilotDriver_.LookOutFor(engine().GetSystem<CarRoster>(), gameObject());
             in = autopilotDriver_.Drive(view, *line, dt);
         } else {
             const Input& input = engine().input();
@@ -248,7 +252,9 @@ void VehicleController::FixedStep(float dt) {
         w->Simulate({body, world_, pos + rot * mounts_[i], rot, up, loads_[i], dt});
     }
 
-    if (ownHands) Stabilise(*body, in, dt);
+    // Opponents race on the same aid; without it a powerful car sways ever wider down a long straight.
+    const bool opponentDriving = ai_.Get() && !in.parked;
+    if (ownHands || opponentDriving) Stabilise(*body, in, dt);
     const float ground = vel.Length();
     body->AddForce(vel * (-airDrag * ground) - up * (downforce * forward * forward));
 
@@ -310,7 +316,9 @@ void VehicleController::Update() {
     // A car on autopilot that is wedged or turned round is put back on its line, as opponents are.
     if (autopilot && controlEnabled)
         if (RacingLine* line = autopilotLine_.Get())
-            autopilotRecovery_.Watch(*this, *line, autopilotDriver_.targetSpeed() * 3.6f, engine().time().deltaTime, 4);
+            if (autopilotRecovery_.Watch(*this, *line, autopilotDriver_.roadSpeed() * 3.6f, engine().time().deltaTime, 4,
+                                         engine().GetSystem<CarRoster>()))
+                autopilotDriver_.Reset();
     PoseWheelModels();
     UpdateSounds();
 }

@@ -60,8 +60,9 @@ public:
     float steerEaseOut = 0.14f;
     float lockFallSpeed = 45;        // km/h where the lock has fallen half way
     float playerHighSpeedLock = 5;   // degrees, approached at high speed
-    // A light stability aid for the player: a yaw torque that holds the turn rate near what
-    // the tyres can carry, released after a pull on the handbrake until the car runs straight.
+    // A light stability aid for the player and the opponents: a yaw torque that holds the turn
+    // rate near what the tyres can carry, released after a pull on the handbrake until the car
+    // runs straight.
     float stabilityAid = 1;          // 0 off .. 1 full
     float handbrakeTorque = 3500;    // N·m on each rear wheel
     float fuelConsumption = 0.08f;   // per second at full throttle

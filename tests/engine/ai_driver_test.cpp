@@ -1,9 +1,11 @@
 // Opponents and the autopilot: a disabled opponent stands, an enabled one follows its line,
-// brake zones hold it under their speed, and the autopilot drives the Test Track.
+// brake zones hold it under their speed, behind a slower car it passes or holds back without
+// touching it, turned round it is put back on its line; the autopilot drives the Test Track.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "content/car_builder.h"
 #include "content/content.h"
@@ -24,19 +26,24 @@ void RunFor(Engine& e, float seconds) {
     for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) e.Frame(1.f / 60);
 }
 
-// An oval of 200 m by 90 m and one opponent on it.
+// Flat ground with an oval line of 200 m by 90 m on it.
+RacingLine* Oval(Engine& engine) {
+    physics::Install(engine);
+    GameObject* ground = engine.CreateObject("Ground");
+    ground->localPosition = {0, -0.5f, 0};
+    ground->AddComponent<BoxCollider>()->size = {1000, 1, 1000};
+    auto* line = engine.CreateObject("Line")->AddComponent<RacingLine>();
+    for (int i = 0; i < 64; ++i) {
+        float t = 6.2831853f * static_cast<float>(i) / 64;
+        line->points.push_back({100 * std::sin(t), 0, -45 * std::cos(t)});
+    }
+    return line;
+}
+
+// The oval and one opponent on it.
 class OpponentRig {
 public:
-    OpponentRig() {
-        physics::Install(engine);
-        GameObject* ground = engine.CreateObject("Ground");
-        ground->localPosition = {0, -0.5f, 0};
-        ground->AddComponent<BoxCollider>()->size = {1000, 1, 1000};
-        line = engine.CreateObject("Line")->AddComponent<RacingLine>();
-        for (int i = 0; i < 64; ++i) {
-            float t = 6.2831853f * static_cast<float>(i) / 64;
-            line->points.push_back({100 * std::sin(t), 0, -45 * std::cos(t)});
-        }
+    OpponentRig() : line(Oval(engine)) {
         content::CarModel model;
         car = content::BuildCar(engine, model, content::CarRole::Racer);
         car->localPosition = {0, content::kRestHeight, -45};
@@ -98,6 +105,117 @@ TEST(Opponent, ABrakeZoneKeepsItBelowTheZoneSpeedWhileTheFlagIsSet) {
     RunFor(rig.engine, 6);
     EXPECT_GT(rig.Speed(), 40);
     EXPECT_EQ(rig.ai->brakeZoneSpeed, 30);
+}
+
+// Counts the knocks this car takes from other cars.
+class Knocks : public Component {
+public:
+    int count = 0;
+    void OnCollisionEnter(const Collision& c) override {
+        if (c.body && c.body->GetComponent<VehicleController>()) ++count;
+    }
+};
+
+// The oval again, with a road `width` wide, a car held to 45 km/h in front and a faster one
+// 30 m behind it.
+class ChaseRig {
+public:
+    explicit ChaseRig(float width) : line(Oval(engine)) {
+        line->width = width;
+        slow = Opponent("Slow", 40);
+        fast = Opponent("Fast", 10);
+        slow.ai->maxSpeed = 45;
+        slowAt = line->Project(slow.object->position());
+        fastAt = line->Project(fast.object->position());
+    }
+    struct Car {
+        GameObject* object;
+        VehicleController* controller;
+        AIRacerController* ai;
+        Knocks* knocks;
+    };
+    Car Opponent(const std::string& name, float along) {
+        content::CarModel model;
+        GameObject* o = content::BuildCar(engine, model, content::CarRole::Racer);
+        o->SetName(name);
+        const Vec3 ahead = line->DirectionAt(along);
+        o->localPosition = line->PointAt(along) + Vec3{0, content::kRestHeight, 0};
+        o->localRotation = Quat::AngleAxis(std::atan2(ahead.x, ahead.z) * 57.2957795f, {0, 1, 0});
+        auto* ai = o->GetComponent<AIRacerController>();
+        ai->path = line;
+        return {o, o->GetComponent<VehicleController>(), ai, o->AddComponent<Knocks>()};
+    }
+    // Metres the fast car is behind the slow one along the line (< 0: it is ahead), laps counted.
+    float Behind() const { return 30 + slowDriven - fastDriven; }
+    void Run(float seconds) {
+        for (int i = 0, n = static_cast<int>(seconds * 60 + 0.5f); i < n; ++i) {
+            engine.Frame(1.f / 60);
+            slowDriven += Along(slowAt, slow.object->position());
+            fastDriven += Along(fastAt, fast.object->position());
+            closest = std::min(closest, Distance(slow.object->position(), fast.object->position()));
+        }
+    }
+
+    Engine engine;
+    RacingLine* line;
+    Car slow, fast;
+    float slowAt = 0, fastAt = 0;
+    float slowDriven = 0, fastDriven = 0;
+    float closest = 1e9f;
+
+private:
+    // How far a car at `was` on the line got to reach `now`; `was` moves with it.
+    float Along(float& was, Vec3 now) const {
+        const float to = line->Project(now, was, 40);
+        float d = to - was;
+        was = to;
+        if (d < -line->length() / 2) d += line->length();
+        if (d > line->length() / 2) d -= line->length();
+        return d;
+    }
+};
+
+TEST(Opponent, BehindASlowerCarItPassesWhereTheRoadHasRoomAndHoldsBackWhereItHasNot) {
+    struct Case {
+        float width;
+        bool passes;
+    };
+    for (const Case c : {Case{14, true}, Case{0, false}}) {
+        SCOPED_TRACE("road " + std::to_string(static_cast<int>(c.width)) + " m wide");
+        ChaseRig rig(c.width);
+        rig.slow.ai->SetEnabled(true);
+        rig.fast.ai->SetEnabled(true);
+        rig.Run(60);
+        EXPECT_EQ(rig.slow.knocks->count, 0);
+        EXPECT_EQ(rig.fast.knocks->count, 0);
+        EXPECT_EQ(rig.fast.ai->recoveries, 0);
+        EXPECT_GT(rig.closest, c.passes ? 2.5f : 6.f);
+        if (c.passes) {
+            EXPECT_LT(rig.Behind(), -50) << "it got by and drove on";
+        } else {
+            EXPECT_GT(rig.Behind(), 6);
+            EXPECT_LT(rig.Behind(), 20) << "it caught up";
+            EXPECT_NEAR(rig.fast.controller->speed, rig.slow.controller->speed, 8) << "it drives at the slow car's pace";
+        }
+    }
+}
+
+TEST(Opponent, TurnedRoundItIsPutBackOnItsLineFacingTheWayAndClearOfTheCarStandingThere) {
+    ChaseRig rig(14);
+    rig.fast.ai->SetEnabled(true);  // the slow car stands, 30 m on, in the road
+    rig.Run(1);
+    // Knocked round on the line a few metres short of the standing car.
+    const Vec3 back = rig.line->DirectionAt(34) * -1.f;
+    rig.fast.object->SetPosition(rig.line->PointAt(34) + Vec3{0, 0.6f, 0});
+    rig.fast.object->SetRotation(Quat::AngleAxis(std::atan2(back.x, back.z) * 57.2957795f, {0, 1, 0}));
+    rig.Run(rig.fast.ai->stuckTime + 1);
+    ASSERT_EQ(rig.fast.ai->recoveries, 1);
+    const float along = rig.line->Project(rig.fast.object->position());
+    EXPECT_GT(Dot(rig.line->DirectionAt(along), rig.fast.object->forward()), 0.9f);
+    EXPECT_GT(Distance(rig.fast.object->position(), rig.slow.object->position()), 6.f);
+    rig.Run(10);
+    EXPECT_EQ(rig.fast.ai->recoveries, 1);
+    EXPECT_GT(rig.fast.controller->speed, 30) << "and races on";
 }
 
 class TestTrackRun : public ::testing::Test {

@@ -1,6 +1,7 @@
 // Every race level of the game: the countdown holds every car still and releases them all on
-// the frame after it passes zero, the race runs without traffic, and with the player's car on
-// autopilot every opponent gets round and across the line, their times close together.
+// the frame after it passes zero, the race runs without traffic, with the player's car on
+// autopilot it and every opponent get round and across the line, the opponents' times close
+// together, and later levels are raced harder.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -34,8 +35,9 @@ struct Race {
     Game g;
     game::RacingMode* mode = nullptr;
     game::EndRace* finish = nullptr;
-    explicit Race(const content::RaceLevelRow& row) {
+    explicit Race(const content::RaceLevelRow& row, int car = 0) {
         game::InitialiseFirstRun(g.store(), 1920, 1080, {"Zerar", "Car_20"});
+        g.store().WriteInt(game::key::ChooseCar, car);
         g.store().WriteText(game::key::Mode, "RacingMode");
         g.store().WriteInt(game::key::RacingLevel, row.level);
         testing_support::BuildSceneFromText(*g.engine, Level(row.scene));
@@ -97,28 +99,48 @@ TEST(RaceLevelPlay, TheRaceRunsWithoutTrafficAndDrivingOnGivesItBack) {
     EXPECT_EQ(r.g.store().ReadText(game::key::Mode), "OpenWorld");
 }
 
-TEST(RaceLevelPlay, EveryOpponentOfEveryRaceCrossesTheLineCloseTogether) {
+// With either starting car, at the display's rate or at half of it, the player's car on autopilot
+// gets round every race and across the line, and so does every opponent, their times close
+// together.
+TEST(RaceLevelPlay, OnAutopilotThePlayerAndEveryOpponentOfEveryRaceCrossTheLine) {
+    struct Run {
+        int car;
+        float frame;  // s
+    };
     for (const auto& row : Rows()) {
-        Race r(row);
-        ASSERT_NE(r.finish, nullptr) << "level " << row.level;
-        while (r.mode->Racing) r.g.engine->Frame(1 / 60.f);
-        std::string why;
-        ASSERT_TRUE(engine::SetPlayerAutopilot(*r.g.engine, true, why)) << why;
-        const double start = r.g.engine->time().time;
-        std::vector<double> opponents;  // their race times, in order of arrival
-        int counted = 0;
-        for (int frame = 0; frame < 60 * 400 && opponents.size() < row.opponents.size(); ++frame) {
-            const bool playerIn = r.finish->EndRacePanel->activeSelf();
-            r.g.engine->Frame(1 / 60.f);
-            // Two cars may cross in one frame; the player's arrival is the one that shows the panel.
-            const int arrived = r.finish->Racerate - counted - (!playerIn && r.finish->EndRacePanel->activeSelf() ? 1 : 0);
-            for (int k = 0; k < arrived; ++k) opponents.push_back(r.g.engine->time().time - start);
-            counted = r.finish->Racerate;
+        for (const Run run : {Run{0, 1 / 60.f}, Run{1, 1 / 30.f}}) {
+            SCOPED_TRACE("level " + std::to_string(row.level) + ", car " + std::to_string(run.car));
+            Race r(row, run.car);
+            ASSERT_NE(r.finish, nullptr);
+            while (r.mode->Racing) r.g.engine->Frame(run.frame);
+            std::string why;
+            ASSERT_TRUE(engine::SetPlayerAutopilot(*r.g.engine, true, why)) << why;
+            const double start = r.g.engine->time().time;
+            std::vector<double> opponents;  // their race times, in order of arrival
+            bool playerIn = false;
+            int counted = 0;
+            while (r.g.engine->time().time - start < 400 && (opponents.size() < row.opponents.size() || !playerIn)) {
+                r.g.engine->Frame(run.frame);
+                // Two cars may cross in one frame; the player's arrival is the one that shows the panel.
+                const bool playerNow = !playerIn && r.finish->EndRacePanel->activeSelf();
+                const int arrived = r.finish->Racerate - counted - (playerNow ? 1 : 0);
+                for (int k = 0; k < arrived; ++k) opponents.push_back(r.g.engine->time().time - start);
+                counted = r.finish->Racerate;
+                playerIn = playerIn || playerNow;
+            }
+            EXPECT_TRUE(playerIn) << "the player's car crosses the line";
+            ASSERT_EQ(opponents.size(), row.opponents.size()) << "every opponent crosses the line";
+            EXPECT_LE(opponents.back(), opponents.front() * 1.25) << testing::PrintToString(opponents);
         }
-        ASSERT_EQ(opponents.size(), row.opponents.size()) << "level " << row.level << ": every opponent crosses the line";
-        EXPECT_LE(opponents.back(), opponents.front() * 1.25)
-            << "level " << row.level << ": " << testing::PrintToString(opponents);
     }
+}
+
+// Later races are faster: their opponents take the bends harder.
+TEST(RaceLevelPlay, LaterLevelsAreRacedAtAHigherPace) {
+    auto rows = Rows();
+    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.level < b.level; });
+    for (size_t i = 1; i < rows.size(); ++i)
+        EXPECT_GT(rows[i].pace, rows[i - 1].pace) << "level " << rows[i].level;
 }
 
 }  // namespace
