@@ -14,6 +14,7 @@
 #include "app/desktop/frontend.h"
 #include "app/game_setup.h"
 #include "content/car_builder.h"
+#include "content/free_drive.h"
 #include "engine/data/prefab_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/ground_marks.h"
@@ -204,6 +205,40 @@ void BM_DriftLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DriftLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// A race start at 1280 x 720 with the race's screen: "City Same" race level 0 in the
+// countdown, its grid filled to six cars (the player, the level's three opponents and two
+// more beside them), effects on, the picture held a second into the countdown.
+void BM_RaceStartFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow(app::kMenuScene);
+    s.window->Step(1.f / 60);  // the menu's first run fills the store
+    auto& store = game::ProgressStore::Of(s.engine);
+    store.WriteText(game::key::Mode, "RacingMode");
+    store.WriteInt(game::key::RacingLevel, 0);
+    s.engine.LoadSceneNow("City Same");
+    s.window->Step(1.f / 60);
+    engine::GameObject* player = s.engine.FindWithTag("Player");
+    std::vector<engine::GameObject*> racers = s.engine.FindGameObjectsWithTag("Racer");
+    if (!player || racers.empty()) return state.SkipWithError("no race grid on City Same");
+    const char* extra[] = {"Car_5", "Car_6"};
+    const engine::Vec3 ahead = player->forward() * 6.f, side = player->right() * 2.8f;
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        engine::GameObject* car =
+            s.engine.prefabs().Build(s.engine, std::string(extra[i]) + " Racer", racers.front()->parent(), error);
+        if (!car) return state.SkipWithError(error.c_str());
+        car->localPosition = player->position() + ahead + side * (i == 0 ? -1.f : 1.f);
+        car->localRotation = player->rotation();
+    }
+    for (int i = 0; i < 60; ++i) s.window->Step(1.f / 60);
+    s.engine.SetTimeScale(0);
+    state.SetLabel("City Same, race level 0, six cars");
+    Measure(state, s);
+    state.counters["cars"] = double(s.engine.FindGameObjectsWithTag("Racer").size() + 1);
+}
+BENCHMARK(BM_RaceStartFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
 // Each driving map at street level behind the car at its first spawn point, shadows on.
 void BM_MapStreetFrame(benchmark::State& state) {
     const char* maps[] = {"City Same", "DockYard", "Jungle"};
@@ -211,6 +246,10 @@ void BM_MapStreetFrame(benchmark::State& state) {
     Session s;
     if (!s.Open(state)) return;
     s.engine.LoadSceneNow(map);
+    // No mode is stored, so the map spawns no car: a Free Drive puts one at the first spawn.
+    s.engine.CreateObject("Free Drive")->AddComponent<content::FreeDrive>()->at = s.engine.FindPath("Map/Anchors/Spawn0");
+    for (int i = 0; i < 30; ++i) s.window->Step(1.f / 60);
+    if (!s.engine.FindWithTag("Player")) return state.SkipWithError("no car at the map's first spawn");
     state.SetLabel(map);
     Measure(state, s);
 }

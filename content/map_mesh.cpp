@@ -72,6 +72,19 @@ void MapMesh::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int material, Vec3 colour, in
     Triangle(a, c, d, material, colour, surface, collide, centre);
 }
 
+void MapMesh::QuadFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, int material, Vec3 colour, int surface,
+                         bool collide) {
+    const Vec3 centre = (a + b + c + d) * 0.25f;
+    // Only the drawn faces turn: the collider keeps the order it was given.
+    if (collide) {
+        Collide(ChunkOf(centre), a, b, c, surface);
+        Collide(ChunkOf(centre), a, c, d, surface);
+    }
+    if (engine::Dot(engine::Cross(b - a, c - a), outward) < 0) std::swap(b, d);
+    Triangle(a, b, c, material, colour, surface, false, centre);
+    Triangle(a, c, d, material, colour, surface, false, centre);
+}
+
 void MapMesh::SmoothQuad(const Vec3 p[4], const Vec3 n[4], int material, Vec3 colour, int surface, bool collide) {
     Vec3 centre = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
     BuiltChunk& chunk = ChunkOf(centre);

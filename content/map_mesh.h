@@ -21,6 +21,11 @@ public:
     // A four-cornered face (a, b, c, d in order round it), in the chunk under its centre.
     void Quad(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, int material, engine::Vec3 colour,
               int surface, bool collide);
+    // A standing face turned to look along `outward` (a kerb's side toward its road, a quay
+    // wall toward the water), whichever way round it was given; its collider keeps the
+    // order given.
+    void QuadFacing(engine::Vec3 a, engine::Vec3 b, engine::Vec3 c, engine::Vec3 d, engine::Vec3 outward, int material,
+                    engine::Vec3 colour, int surface, bool collide);
     // The same with a normal at each corner (smooth ground).
     void SmoothQuad(const engine::Vec3 p[4], const engine::Vec3 n[4], int material, engine::Vec3 colour, int surface,
                     bool collide);

@@ -90,11 +90,16 @@ void SceneRenderer::ShadowPass(const FrameScene& scene) {
     depth_.Use();
     depth_.Set("uViewProj", lightViewProj_);
     for (const ShapeDraw& d : scene.shapes) {
-        if (!d.castShadows || d.color.a < 0.5f || Flat(d) || !box.Sees(d.centre, d.radius)) continue;
+        if (!d.castShadows || d.color.a < 0.5f || Flat(d) || !box.Sees(d.centre, d.radius) ||
+            !d.InReach(scene.eye.position))
+            continue;
+        // A closed shape's faces turned from the sun lie behind the ones facing it.
+        CullBackFaces(d.oneSided);
         depth_.Set("uModel", d.model);
         MeshOf(d).Draw();
         ++stats_.shadowCasters;
     }
+    CullBackFaces(false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -139,6 +144,15 @@ Shader* SceneRenderer::Lit(int textureMode, bool shadows, const FrameScene& scen
         prepared_.push_back(lit);
     }
     return lit;
+}
+
+void SceneRenderer::CullBackFaces(bool on) {
+    if (on == culling_) return;
+    culling_ = on;
+    if (on)
+        glEnable(GL_CULL_FACE);
+    else
+        glDisable(GL_CULL_FACE);
 }
 
 void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
@@ -206,7 +220,11 @@ void SceneRenderer::LitPass(const FrameScene& scene, bool transparent) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    for (auto& [key, d] : order) DrawShape(*d, scene);
+    for (auto& [key, d] : order) {
+        CullBackFaces(d->oneSided && !transparent);
+        DrawShape(*d, scene);
+    }
+    CullBackFaces(false);
     if (transparent) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -220,7 +238,7 @@ void SceneRenderer::DrawWorld(const FrameScene& scene, int width, int height, Im
     Frustum view(viewProj_);
     visible_.clear();
     for (const ShapeDraw& d : scene.shapes)
-        if (view.Sees(d.centre, d.radius)) visible_.push_back(&d);
+        if (view.Sees(d.centre, d.radius) && d.InReach(eye.position)) visible_.push_back(&d);
     stats_.drawn = int(visible_.size());
     size_t glows = std::min<size_t>(scene.glows.size(), 4);
     glowSlots_ = glows == 0 ? 0 : (glows == 1 ? 1 : (glows == 2 ? 2 : 4));
@@ -257,6 +275,10 @@ void SceneRenderer::Render(const FrameScene& scene, int width, int height, int v
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glDisable(GL_CULL_FACE);
+    culling_ = false;
+    // The engine's faces look toward the side from which their corners run clockwise.
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -270,6 +292,7 @@ void SceneRenderer::Render(const FrameScene& scene, int width, int height, int v
     glClearColor(sky.x, sky.y, sky.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawWorld(scene, width, height, font, fontTexture);
+    glFrontFace(GL_CCW);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     post_.Run(scene.effects, scene.eye, hdr_.color(), hdr_.depth(), width, height, vx, vy, vw, vh);
 }

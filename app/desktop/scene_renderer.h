@@ -47,6 +47,7 @@ private:
     Shader* Lit(int textureMode, bool shadows, const FrameScene& scene);
     void SetFrameUniforms(Shader& lit, const FrameScene& scene);
     void DrawShape(const ShapeDraw& d, const FrameScene& scene);
+    void CullBackFaces(bool on);
     // The uploaded mesh of a draw: a primitive, or a mesh made in code, uploaded on first use.
     const GpuMesh& MeshOf(const ShapeDraw& d);
     void ForgetUnusedMeshes();
@@ -71,6 +72,7 @@ private:
     EffectsRenderer effects_;
     Mat4 lightViewProj_;
     bool shadowsOn_ = false;
+    bool culling_ = false;
     std::vector<const ShapeDraw*> visible_;
     RenderStats stats_;
 };

@@ -31,6 +31,12 @@ public:
     std::shared_ptr<const MeshGeometry> geometry;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Every face is wound toward the side it is seen from, so a front-end may skip faces
+    // turned away from the eye.
+    bool oneSided = false;
+    // Metres from the eye to its bounds beyond which it is left out (small details that
+    // would be under a pixel); 0: drawn at any distance.
+    float drawDistance = 0;
     Ref<Material> sharedMaterial;  // none: the Material on this object
 
     Material* material() const;
