@@ -5,6 +5,7 @@
 // (including waits for the GL) and the CPU time of the calling thread.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -58,6 +59,13 @@ struct Session {
     }
 };
 
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
     for (int i = 0; i < warmUp; ++i) {
         s.window->Step(1.f / 60);
@@ -66,6 +74,7 @@ void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
     }
     s.window->Finish();
     double renderer = 0, rendererCpu = 0, ui = 0, uiCpu = 0;
+    const double processCpu0 = ProcessCpuMs();
     for (auto _ : state) {
         s.window->HandleEvents();
         s.window->Step(1.f / 60);
@@ -79,6 +88,9 @@ void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
         uiCpu += t.uiCpuMs;
     }
     double n = double(state.iterations());
+    // Every thread's time, the software GL's rasteriser threads included: the frame's whole
+    // work, which a machine busy with other programs inflates far less than the wall time.
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - processCpu0) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["renderer_ms"] = renderer / n;
     state.counters["renderer_cpu_ms"] = rendererCpu / n;

@@ -597,8 +597,9 @@ private:
         switch (kind) {
             case PropKind::Light:
                 mesh_.Box(at, {0.22f, 7.5f, 0.22f}, yaw, kPoles, kPoles, {0.35f, 0.36f, 0.38f}, true);
-                mesh_.Box(at + Vec3{0, 7.3f, 0} + forward * 1.1f, {0.45f, 0.22f, 2.0f}, yaw, kPoles, kLamp,
-                          {0.35f, 0.36f, 0.38f}, false);
+                // The lamp shines from the head's underside.
+                mesh_.Box(at + Vec3{0, 7.3f, 0} + forward * 1.1f, {0.45f, 0.22f, 2.0f}, yaw, kPoles, kPoles,
+                          {0.35f, 0.36f, 0.38f}, false, kLamp);
                 break;
             case PropKind::Tree: {
                 float h = dice_.Range(5, 9);
@@ -631,9 +632,11 @@ private:
                     for (float b : {-1.f, 1.f})
                         mesh_.Box(at + right * (5.f * a) + forward * (4.f * b), {1.0f, 28, 1.0f}, yaw, kProps, kProps, yellow,
                                   true);
-                mesh_.Box(at + Vec3{0, 26, 0}, {12, 3, 10}, yaw, kProps, kProps, yellow, false);
-                mesh_.Box(at + Vec3{0, 29, 0} + forward * 14.f, {2.2f, 2.2f, 48}, yaw, kProps, kProps, yellow, false);
-                mesh_.Box(at + Vec3{0, 29, 0} - forward * 6.f, {4, 4, 6}, yaw, kProps, kProps, {0.3f, 0.3f, 0.32f}, false);
+                mesh_.Box(at + Vec3{0, 26, 0}, {12, 3, 10}, yaw, kProps, kProps, yellow, false, kProps);
+                mesh_.Box(at + Vec3{0, 29, 0} + forward * 14.f, {2.2f, 2.2f, 48}, yaw, kProps, kProps, yellow, false,
+                          kProps);
+                mesh_.Box(at + Vec3{0, 29, 0} - forward * 6.f, {4, 4, 6}, yaw, kProps, kProps, {0.3f, 0.3f, 0.32f}, false,
+                          kProps);
                 break;
             }
             case PropKind::Container: break;

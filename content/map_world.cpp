@@ -127,8 +127,6 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
             drawn->sharedMaterial = materials[static_cast<size_t>(index)];
             drawn->castShadows = looks[static_cast<size_t>(index)].castShadows;
             drawn->drawDistance = looks[static_cast<size_t>(index)].drawDistance;
-            // The builder winds every face toward where it is seen from.
-            drawn->oneSided = true;
         }
     }
 

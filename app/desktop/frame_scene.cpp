@@ -31,6 +31,8 @@ namespace {
 
 Vec3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
 
+bool Mirrors(const Mat4& m) { return engine::Dot(engine::Cross(Column(m, 0), Column(m, 1)), Column(m, 2)) < 0; }
+
 Vec3 Flat(Vec3 v, Vec3 fallback) {
     v.y = 0;
     return v.Length() > 1e-4f ? v.Normalized() : fallback;
@@ -57,6 +59,8 @@ void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::Mesh
     float sx = Column(d.model, 0).Length(), sy = Column(d.model, 1).Length(), sz = Column(d.model, 2).Length();
     if (r.sharedMesh) {
         d.geometry = r.sharedMesh;
+        d.oneSided = r.sharedMesh->oneSided;
+        d.mirrored = Mirrors(d.model);
         Vec3 lo = r.sharedMesh->boundsMin, hi = r.sharedMesh->boundsMax;
         d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
         Vec3 half = (hi - lo) * 0.5f;
@@ -78,7 +82,8 @@ void AddMesh(FrameScene& scene, const engine::GameObject& o, const engine::Stati
     d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
     float scale = std::max({Column(d.model, 0).Length(), Column(d.model, 1).Length(), Column(d.model, 2).Length()});
     d.radius = 0.5f * (hi - lo).Length() * scale;
-    d.oneSided = r.oneSided;
+    d.oneSided = r.geometry->oneSided;
+    d.mirrored = Mirrors(d.model);
     d.drawDistance = r.drawDistance;
     if (d.drawDistance > 0) {
         d.boundsMin = d.boundsMax = d.model.TransformPoint(lo);

@@ -35,9 +35,14 @@ struct Frustum {
 
 bool TiledInWorld(const std::string& texture) { return texture.rfind("Body", 0) != 0; }
 
-std::string Defines(int textureMode, int shadows, int glows) {
+std::string Defines(int textureMode, int shadows, int glows, bool mirrors) {
     return "#define TEXTURE_MODE " + std::to_string(textureMode) + "\n#define SHADOWS " + std::to_string(shadows) +
-           "\n#define GLOWS " + std::to_string(glows) + "\n";
+           "\n#define GLOWS " + std::to_string(glows) + "\n#define MIRRORS " + (mirrors ? "1" : "0") + "\n";
+}
+
+// The share of the sky a draw mirrors: glass, and only the glossiest opaque paint a little.
+float Reflection(const ShapeDraw& d) {
+    return d.color.a < 0.999f ? 1.f : std::max(0.f, d.smoothness - 0.6f) * 0.6f;
 }
 
 // Ground planes and slabs lying flat (roads, kerbs, markings) shade nothing but themselves,
@@ -59,7 +64,7 @@ bool SceneRenderer::Init(std::string& error) {
     lit_.Init(shaders::kLitVertex, shaders::kLitFragment);
     // The common variants are made now, so the first frames do not stall.
     for (int texture : {0, 2})
-        if (!lit_.Get(Defines(texture, 0, 0), error)) return false;
+        if (!lit_.Get(Defines(texture, 0, 0, false), error)) return false;
     return depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error) && post_.Init(error) &&
            text_.Init(error) && effects_.Init(error);
 }
@@ -93,8 +98,8 @@ void SceneRenderer::ShadowPass(const FrameScene& scene) {
         if (!d.castShadows || d.color.a < 0.5f || Flat(d) || !box.Sees(d.centre, d.radius) ||
             !d.InReach(scene.eye.position))
             continue;
-        // A closed shape's faces turned from the sun lie behind the ones facing it.
-        CullBackFaces(d.oneSided);
+        // A closed shape's faces turned from the sun lie behind those facing it.
+        CullBackFaces(d.oneSided, d.mirrored);
         depth_.Set("uModel", d.model);
         MeshOf(d).Draw();
         ++stats_.shadowCasters;
@@ -132,8 +137,13 @@ void SceneRenderer::SetFrameUniforms(Shader& lit, const FrameScene& scene) {
 }
 
 Shader* SceneRenderer::Lit(int textureMode, bool shadows, const FrameScene& scene) {
-    std::string error;
-    Shader* lit = lit_.Get(Defines(textureMode, shadows ? int(scene.sun.shadows) : 0, glowSlots_), error);
+    const int shadowMode = shadows ? int(scene.sun.shadows) : 0;
+    Shader*& known = litVariants_[textureMode][shadowMode][glowSlots_][mirrors_ ? 1 : 0];
+    if (!known) {
+        std::string error;
+        known = lit_.Get(Defines(textureMode, shadowMode, glowSlots_, mirrors_), error);
+    }
+    Shader* lit = known;
     if (!lit) return nullptr;
     if (lit != current_) {
         lit->Use();
@@ -146,13 +156,19 @@ Shader* SceneRenderer::Lit(int textureMode, bool shadows, const FrameScene& scen
     return lit;
 }
 
-void SceneRenderer::CullBackFaces(bool on) {
-    if (on == culling_) return;
-    culling_ = on;
-    if (on)
-        glEnable(GL_CULL_FACE);
-    else
-        glDisable(GL_CULL_FACE);
+void SceneRenderer::CullBackFaces(bool on, bool mirrored) {
+    if (on != culling_) {
+        culling_ = on;
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    // The engine's faces look toward the side from which their corners run clockwise.
+    if (on && mirrored != mirrored_) {
+        mirrored_ = mirrored;
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
 }
 
 void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
@@ -166,8 +182,7 @@ void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
     lit->Set("uColor", engine::Color{c.x, c.y, c.z, d.color.a});
     lit->Set("uEmission", Linear(d.emission));
     lit->Set("uSmoothness", d.smoothness);
-    // Glass mirrors the sky; only the glossiest opaque paint a little.
-    lit->Set("uReflect", d.color.a < 0.999f ? 1.f : std::max(0.f, d.smoothness - 0.6f) * 0.6f);
+    lit->Set("uReflect", Reflection(d));
     glBindTexture(GL_TEXTURE_2D, tex);
     const GpuMesh& mesh = MeshOf(d);
     mesh.Draw();
@@ -221,7 +236,9 @@ void SceneRenderer::LitPass(const FrameScene& scene, bool transparent) {
         glDepthMask(GL_FALSE);
     }
     for (auto& [key, d] : order) {
-        CullBackFaces(d->oneSided && !transparent);
+        CullBackFaces(d->oneSided && !transparent, d->mirrored);
+        // Most draws mirror nothing, and are spared the sky's reflection for every pixel.
+        mirrors_ = Reflection(*d) > 0;
         DrawShape(*d, scene);
     }
     CullBackFaces(false);
@@ -275,8 +292,7 @@ void SceneRenderer::Render(const FrameScene& scene, int width, int height, int v
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glDisable(GL_CULL_FACE);
-    culling_ = false;
-    // The engine's faces look toward the side from which their corners run clockwise.
+    culling_ = mirrored_ = false;
     glFrontFace(GL_CW);
     glCullFace(GL_BACK);
     glDisable(GL_SCISSOR_TEST);
