@@ -5,6 +5,7 @@
 // (including waits for the GL) and the CPU time of the calling thread.
 #include <benchmark/benchmark.h>
 
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <cmath>
@@ -14,6 +15,7 @@
 #include "app/desktop/frontend.h"
 #include "app/game_setup.h"
 #include "content/car_builder.h"
+#include "content/free_drive.h"
 #include "engine/data/prefab_library.h"
 #include "engine/render/camera.h"
 #include "engine/render/ground_marks.h"
@@ -57,6 +59,13 @@ struct Session {
     }
 };
 
+double ProcessCpuMs() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    auto ms = [](const timeval& t) { return double(t.tv_sec) * 1e3 + double(t.tv_usec) / 1e3; };
+    return ms(u.ru_utime) + ms(u.ru_stime);
+}
+
 void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
     for (int i = 0; i < warmUp; ++i) {
         s.window->Step(1.f / 60);
@@ -65,6 +74,7 @@ void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
     }
     s.window->Finish();
     double renderer = 0, rendererCpu = 0, ui = 0, uiCpu = 0;
+    const double processCpu0 = ProcessCpuMs();
     for (auto _ : state) {
         s.window->HandleEvents();
         s.window->Step(1.f / 60);
@@ -78,6 +88,9 @@ void Measure(benchmark::State& state, Session& s, int warmUp = 10) {
         uiCpu += t.uiCpuMs;
     }
     double n = double(state.iterations());
+    // Every thread's time, the software GL's rasteriser threads included: the frame's whole
+    // work, which a machine busy with other programs inflates far less than the wall time.
+    state.counters["all_threads_cpu_ms"] = (ProcessCpuMs() - processCpu0) / n;
     state.counters["fps"] = benchmark::Counter(n, benchmark::Counter::kIsRate);
     state.counters["renderer_ms"] = renderer / n;
     state.counters["renderer_cpu_ms"] = rendererCpu / n;
@@ -204,6 +217,40 @@ void BM_DriftLevelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_DriftLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
 
+// A race start at 1280 x 720 with the race's screen: "City Same" race level 0 in the
+// countdown, its grid filled to six cars (the player, the level's three opponents and two
+// more beside them), effects on, the picture held a second into the countdown.
+void BM_RaceStartFrame(benchmark::State& state) {
+    Session s;
+    if (!s.Open(state)) return;
+    s.engine.LoadSceneNow(app::kMenuScene);
+    s.window->Step(1.f / 60);  // the menu's first run fills the store
+    auto& store = game::ProgressStore::Of(s.engine);
+    store.WriteText(game::key::Mode, "RacingMode");
+    store.WriteInt(game::key::RacingLevel, 0);
+    s.engine.LoadSceneNow("City Same");
+    s.window->Step(1.f / 60);
+    engine::GameObject* player = s.engine.FindWithTag("Player");
+    std::vector<engine::GameObject*> racers = s.engine.FindGameObjectsWithTag("Racer");
+    if (!player || racers.empty()) return state.SkipWithError("no race grid on City Same");
+    const char* extra[] = {"Car_5", "Car_6"};
+    const engine::Vec3 ahead = player->forward() * 6.f, side = player->right() * 2.8f;
+    for (int i = 0; i < 2; ++i) {
+        std::string error;
+        engine::GameObject* car =
+            s.engine.prefabs().Build(s.engine, std::string(extra[i]) + " Racer", racers.front()->parent(), error);
+        if (!car) return state.SkipWithError(error.c_str());
+        car->localPosition = player->position() + ahead + side * (i == 0 ? -1.f : 1.f);
+        car->localRotation = player->rotation();
+    }
+    for (int i = 0; i < 60; ++i) s.window->Step(1.f / 60);
+    s.engine.SetTimeScale(0);
+    state.SetLabel("City Same, race level 0, six cars");
+    Measure(state, s);
+    state.counters["cars"] = double(s.engine.FindGameObjectsWithTag("Racer").size() + 1);
+}
+BENCHMARK(BM_RaceStartFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(3);
+
 // Each driving map at street level behind the car at its first spawn point, shadows on.
 void BM_MapStreetFrame(benchmark::State& state) {
     const char* maps[] = {"City Same", "DockYard", "Jungle"};
@@ -211,6 +258,10 @@ void BM_MapStreetFrame(benchmark::State& state) {
     Session s;
     if (!s.Open(state)) return;
     s.engine.LoadSceneNow(map);
+    // No mode is stored, so the map spawns no car: a Free Drive puts one at the first spawn.
+    s.engine.CreateObject("Free Drive")->AddComponent<content::FreeDrive>()->at = s.engine.FindPath("Map/Anchors/Spawn0");
+    for (int i = 0; i < 30; ++i) s.window->Step(1.f / 60);
+    if (!s.engine.FindWithTag("Player")) return state.SkipWithError("no car at the map's first spawn");
     state.SetLabel(map);
     Measure(state, s);
 }

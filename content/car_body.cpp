@@ -145,12 +145,14 @@ public:
         GlassHouse(paint, glass);
         Interior(inside);
         Details(paint, trim, head, tail, out);
-        out.paint = paint.Finish();
+        // The shell and its lamps are closed and seen from outside; the trim's pipes and the
+        // interior are seen from inside too.
+        out.paint = paint.Finish(true);
         out.glass = glass.Finish();
         out.trim = trim.Finish();
         out.interior = inside.Finish();
-        out.headlights = head.Finish();
-        out.tailLights = tail.Finish();
+        out.headlights = head.Finish(true);
+        out.tailLights = tail.Finish(true);
         out.frontAxle = frontAxle;
         out.rearAxle = rearAxle;
         out.beltHeight = belt;
@@ -275,6 +277,7 @@ private:
     // edge, then shrinking rings that crown the roof. Windows are the straight runs of each
     // ring between the pillars; corners, the B pillar, the sill and the roof are painted.
     void GlassHouse(Mesh& paint, Mesh& glass) {
+        const size_t cabinFrom = paint.indices.size();
         const float gh = H - belt, crown = 0.035f;
         const float y0 = belt - 0.04f;
         float minW = hw;
@@ -408,6 +411,8 @@ private:
             }
         // The apex of the roof.
         loft.Cap(paint, loft.rings.size() - 1, {0, 1, 0});
+        // The pillars and the roof are seen from inside too, through the glass.
+        paint.AddBackFaces(cabinFrom);
         cabinHalfWidth_ = baseW;
     }
 

@@ -16,7 +16,7 @@ namespace {
 constexpr float kPi = 3.14159265f;
 
 enum Mat { kRoad, kDirtRoad, kConcrete, kGrass, kSoil, kSand, kPavement, kKerb, kMarking, kFacade, kShopFront, kShed,
-           kPlaster, kRoof, kProps, kLeaves, kLamp, kWater, kRock, kMaterialCount };
+           kPlaster, kRoof, kProps, kLeaves, kLamp, kWater, kRock, kPoles, kMaterialCount };
 
 Vec3 Flat(Vec3 v) { return {v.x, 0, v.z}; }
 float Smooth(float t) {
@@ -321,7 +321,8 @@ private:
                     Vec3 i0 = edge(i, side * d.half, 0), i1 = edge(i + 1, side * d.half, 0);
                     Vec3 o0 = edge(i, side * (d.half + 0.35f), 0.12f), o1 = edge(i + 1, side * (d.half + 0.35f), 0.12f);
                     Vec3 t0 = edge(i, side * d.half, 0.12f), t1 = edge(i + 1, side * d.half, 0.12f);
-                    mesh_.Quad(i0, i1, t1, t0, kKerb, {1, 1, 1}, static_cast<int>(Surface::Kerb), true);
+                    mesh_.QuadFacing(i0, i1, t1, t0, (d.At(i) - i0) + (d.At(i + 1) - i1), kKerb, {1, 1, 1},
+                                     static_cast<int>(Surface::Kerb), true);
                     mesh_.Quad(t0, t1, o1, o0, kKerb, {1, 1, 1}, static_cast<int>(Surface::Kerb), true);
                 }
             if (road.pavements) Pavement(d, i, left, clear);
@@ -430,7 +431,9 @@ private:
             for (const MapRect& w : map_.water) {
                 auto wall = [&](Vec3 p, Vec3 q) {
                     Vec3 down{0, map_.waterLevel - 3 - y, 0};
-                    mesh_.Quad(p, q, q + down, p + down, kConcrete, {0.8f, 0.8f, 0.8f}, static_cast<int>(Surface::Solid), true);
+                    Vec3 centre{(a.rect.x0 + a.rect.x1) / 2, y, (a.rect.z0 + a.rect.z1) / 2};
+                    mesh_.QuadFacing(p, q, q + down, p + down, (p + q) * 0.5f - centre, kConcrete, {0.8f, 0.8f, 0.8f},
+                                     static_cast<int>(Surface::Solid), true);
                 };
                 if (std::fabs(a.rect.x1 - w.x0) < 1 || std::fabs(a.rect.x0 - w.x1) < 1 || std::fabs(a.rect.z1 - w.z0) < 1 ||
                     std::fabs(a.rect.z0 - w.z1) < 1) {
@@ -593,20 +596,21 @@ private:
         const Vec3 forward{std::sin(r), 0, std::cos(r)};
         switch (kind) {
             case PropKind::Light:
-                mesh_.Box(at, {0.22f, 7.5f, 0.22f}, yaw, kProps, kProps, {0.35f, 0.36f, 0.38f}, true);
-                mesh_.Box(at + Vec3{0, 7.3f, 0} + forward * 1.1f, {0.45f, 0.22f, 2.0f}, yaw, kProps, kLamp,
-                          {0.35f, 0.36f, 0.38f}, false);
+                mesh_.Box(at, {0.22f, 7.5f, 0.22f}, yaw, kPoles, kPoles, {0.35f, 0.36f, 0.38f}, true);
+                // The lamp shines from the head's underside.
+                mesh_.Box(at + Vec3{0, 7.3f, 0} + forward * 1.1f, {0.45f, 0.22f, 2.0f}, yaw, kPoles, kPoles,
+                          {0.35f, 0.36f, 0.38f}, false, kLamp);
                 break;
             case PropKind::Tree: {
                 float h = dice_.Range(5, 9);
-                mesh_.Box(at, {0.4f, h * 0.45f, 0.4f}, yaw, kProps, kProps, {0.36f, 0.25f, 0.16f}, true);
+                mesh_.Box(at, {0.4f, h * 0.45f, 0.4f}, yaw, kPoles, kPoles, {0.36f, 0.25f, 0.16f}, true);
                 float g = dice_.Range(0.75f, 1.1f);
                 mesh_.Crown(at + Vec3{0, h * 0.3f, 0}, h * 0.32f, h * 0.75f, 6, kLeaves, {0.3f * g, 0.55f * g, 0.22f * g});
                 break;
             }
             case PropKind::Palm: {
                 float h = dice_.Range(7, 12);
-                mesh_.Box(at, {0.35f, h, 0.35f}, yaw, kProps, kProps, {0.45f, 0.36f, 0.24f}, true);
+                mesh_.Box(at, {0.35f, h, 0.35f}, yaw, kPoles, kPoles, {0.45f, 0.36f, 0.24f}, true);
                 mesh_.Crown(at + Vec3{0, h - 0.6f, 0}, 3.2f, 1.6f, 7, kLeaves, {0.22f, 0.5f, 0.18f});
                 break;
             }
@@ -628,9 +632,11 @@ private:
                     for (float b : {-1.f, 1.f})
                         mesh_.Box(at + right * (5.f * a) + forward * (4.f * b), {1.0f, 28, 1.0f}, yaw, kProps, kProps, yellow,
                                   true);
-                mesh_.Box(at + Vec3{0, 26, 0}, {12, 3, 10}, yaw, kProps, kProps, yellow, false);
-                mesh_.Box(at + Vec3{0, 29, 0} + forward * 14.f, {2.2f, 2.2f, 48}, yaw, kProps, kProps, yellow, false);
-                mesh_.Box(at + Vec3{0, 29, 0} - forward * 6.f, {4, 4, 6}, yaw, kProps, kProps, {0.3f, 0.3f, 0.32f}, false);
+                mesh_.Box(at + Vec3{0, 26, 0}, {12, 3, 10}, yaw, kProps, kProps, yellow, false, kProps);
+                mesh_.Box(at + Vec3{0, 29, 0} + forward * 14.f, {2.2f, 2.2f, 48}, yaw, kProps, kProps, yellow, false,
+                          kProps);
+                mesh_.Box(at + Vec3{0, 29, 0} - forward * 6.f, {4, 4, 6}, yaw, kProps, kProps, {0.3f, 0.3f, 0.32f}, false,
+                          kProps);
                 break;
             }
             case PropKind::Container: break;
@@ -841,18 +847,20 @@ const std::vector<MapMaterial>& MapMaterials() {
         {"Soil", "Asphalt", {1.55f, 1.32f, 1.0f, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Sand", "Sand", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, false},
         {"Pavement", "Concrete", {0.78f, 0.77f, 0.74f, 1}, 0.1f, {0, 0, 0, 1}, false},
-        {"Kerb", "Concrete", {1, 1, 0.97f, 1}, 0.2f, {0, 0, 0, 1}, false},
-        {"Marking", "", {0.95f, 0.95f, 0.92f, 1}, 0.3f, {0, 0, 0, 1}, false},
+        {"Kerb", "Concrete", {1, 1, 0.97f, 1}, 0.2f, {0, 0, 0, 1}, false, 120},
+        {"Marking", "", {0.95f, 0.95f, 0.92f, 1}, 0.3f, {0, 0, 0, 1}, false, 120},
         {"Facade", "Windows", {1, 1, 1, 1}, 0.6f, {0, 0, 0, 1}, true},
         {"Shop Front", "Windows", {0.95f, 0.85f, 0.75f, 1}, 0.4f, {0, 0, 0, 1}, true},
         {"Shed", "Concrete", {0.7f, 0.74f, 0.78f, 1}, 0.3f, {0, 0, 0, 1}, true},
         {"Plaster", "Concrete", {0.95f, 0.88f, 0.75f, 1}, 0.1f, {0, 0, 0, 1}, true},
         {"Roof", "Concrete", {0.45f, 0.45f, 0.47f, 1}, 0.1f, {0, 0, 0, 1}, true},
         {"Props", "", {1, 1, 1, 1}, 0.35f, {0, 0, 0, 1}, true},
-        {"Leaves", "", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, true},
-        {"Lamp", "", {1, 0.95f, 0.8f, 1}, 0.5f, {0.9f, 0.8f, 0.55f, 1}, false},
+        {"Leaves", "", {1, 1, 1, 1}, 0.05f, {0, 0, 0, 1}, true, 450},
+        {"Lamp", "", {1, 0.95f, 0.8f, 1}, 0.5f, {0.9f, 0.8f, 0.55f, 1}, false, 250},
         {"Water", "Water", {0.8f, 0.9f, 1, 1}, 0.9f, {0, 0, 0, 1}, false},
         {"Rock", "Concrete", {0.58f, 0.55f, 0.5f, 1}, 0.1f, {0, 0, 0, 1}, true},
+        // Props as thin as lamp posts and tree trunks, which vanish sooner than a container.
+        {"Poles", "", {1, 1, 1, 1}, 0.35f, {0, 0, 0, 1}, true, 250},
     };
     return materials;
 }

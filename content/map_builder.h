@@ -21,6 +21,9 @@ struct MapMaterial {
     float smoothness;
     engine::Color emission;
     bool castShadows;
+    // Beyond this many metres from the eye the material's mesh in a chunk is left out:
+    // kerbs, markings and props are then smaller than a pixel or lost in the haze. 0: always.
+    float drawDistance = 0;
 };
 const std::vector<MapMaterial>& MapMaterials();
 

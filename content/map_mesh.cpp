@@ -72,6 +72,19 @@ void MapMesh::Quad(Vec3 a, Vec3 b, Vec3 c, Vec3 d, int material, Vec3 colour, in
     Triangle(a, c, d, material, colour, surface, collide, centre);
 }
 
+void MapMesh::QuadFacing(Vec3 a, Vec3 b, Vec3 c, Vec3 d, Vec3 outward, int material, Vec3 colour, int surface,
+                         bool collide) {
+    const Vec3 centre = (a + b + c + d) * 0.25f;
+    // Only the drawn faces turn: the collider keeps the order it was given.
+    if (collide) {
+        Collide(ChunkOf(centre), a, b, c, surface);
+        Collide(ChunkOf(centre), a, c, d, surface);
+    }
+    if (engine::Dot(engine::Cross(b - a, c - a), outward) < 0) std::swap(b, d);
+    Triangle(a, b, c, material, colour, surface, false, centre);
+    Triangle(a, c, d, material, colour, surface, false, centre);
+}
+
 void MapMesh::SmoothQuad(const Vec3 p[4], const Vec3 n[4], int material, Vec3 colour, int surface, bool collide) {
     Vec3 centre = (p[0] + p[1] + p[2] + p[3]) * 0.25f;
     BuiltChunk& chunk = ChunkOf(centre);
@@ -91,7 +104,7 @@ void MapMesh::SmoothQuad(const Vec3 p[4], const Vec3 n[4], int material, Vec3 co
     }
 }
 
-void MapMesh::Box(Vec3 base, Vec3 size, float yaw, int sides, int top, Vec3 colour, bool collide) {
+void MapMesh::Box(Vec3 base, Vec3 size, float yaw, int sides, int top, Vec3 colour, bool collide, int bottom) {
     const float r = yaw * 3.14159265f / 180.f;
     const Vec3 ax{std::cos(r), 0, -std::sin(r)}, az{std::sin(r), 0, std::cos(r)};
     const Vec3 hx = ax * (size.x / 2), hz = az * (size.z / 2), up{0, size.y, 0};
@@ -102,6 +115,11 @@ void MapMesh::Box(Vec3 base, Vec3 size, float yaw, int sides, int top, Vec3 colo
         Quad(b, a, a + up, b + up, sides, colour, solid, collide);
     }
     Quad(c[0] + up, c[3] + up, c[2] + up, c[1] + up, top, colour, solid, collide);
+    // Looking down, which a lying Quad would turn up.
+    if (bottom != kNoBottom) {
+        Triangle(c[0], c[1], c[2], bottom, colour, solid, collide, base);
+        Triangle(c[0], c[2], c[3], bottom, colour, solid, collide, base);
+    }
 }
 
 void MapMesh::Crown(Vec3 base, float radius, float height, int segments, int material, Vec3 colour) {
@@ -119,7 +137,11 @@ void MapMesh::Crown(Vec3 base, float radius, float height, int segments, int mat
 
 void MapMesh::Finish(BuiltMap& out) {
     for (BuiltChunk& chunk : chunks_)
-        for (auto& [material, mesh] : chunk.meshes) mesh->ComputeBounds();
+        for (auto& [material, mesh] : chunk.meshes) {
+            mesh->ComputeBounds();
+            // Faces are wound the way their normals point, and lying ones look up.
+            mesh->oneSided = true;
+        }
     out.chunks.clear();
     for (BuiltChunk& chunk : chunks_)
         if (!chunk.triangles.empty() || !chunk.solidTriangles.empty() || !chunk.meshes.empty()) out.chunks.push_back(std::move(chunk));

@@ -127,6 +127,7 @@ GameObject* PlaceMap(engine::Engine& engine, const BuiltMap& map, GameObject* pa
             drawn->geometry = mesh;
             drawn->sharedMaterial = materials[static_cast<size_t>(index)];
             drawn->castShadows = looks[static_cast<size_t>(index)].castShadows;
+            drawn->drawDistance = looks[static_cast<size_t>(index)].drawDistance;
         }
     }
 

@@ -1,5 +1,7 @@
 #include "content/mesh_builder.h"
 
+#include <utility>
+
 namespace content {
 
 uint32_t MeshBuilder::Add(const MeshVertex& v) {
@@ -8,6 +10,19 @@ uint32_t MeshBuilder::Add(const MeshVertex& v) {
 }
 
 void MeshBuilder::Triangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
+
+void MeshBuilder::AddBackFaces(size_t first) {
+    const size_t end = indices.size() - indices.size() % 3;
+    for (size_t t = first; t < end; t += 3) {
+        uint32_t corner[3];
+        for (int k = 0; k < 3; ++k) {
+            MeshVertex v = vertices[indices[t + size_t(k)]];
+            v.normal = v.normal * -1.f;
+            corner[k] = Add(v);
+        }
+        Triangle(corner[0], corner[2], corner[1]);
+    }
+}
 
 void MeshBuilder::Append(const MeshBuilder& other, engine::Vec3 offset) {
     auto base = uint32_t(vertices.size());
@@ -18,7 +33,7 @@ void MeshBuilder::Append(const MeshBuilder& other, engine::Vec3 offset) {
     for (uint32_t i : other.indices) indices.push_back(base + i);
 }
 
-MeshPtr MeshBuilder::Finish() const {
+MeshPtr MeshBuilder::Finish(bool oneSided) const {
     auto g = std::make_shared<engine::MeshGeometry>();
     for (const MeshVertex& v : vertices) {
         g->positions.push_back(v.position);
@@ -27,6 +42,15 @@ MeshPtr MeshBuilder::Finish() const {
         g->colors.push_back({v.color.r, v.color.g, v.color.b});
     }
     g->indices = indices;
+    // Each face turned to the side its corners' normals point to: that is the side it is lit
+    // and seen from, so the faces turned away from the eye can be skipped.
+    for (size_t t = 0; oneSided && t + 2 < g->indices.size(); t += 3) {
+        uint32_t* i = &g->indices[t];
+        const engine::Vec3 a = g->positions[i[0]], b = g->positions[i[1]], c = g->positions[i[2]];
+        const engine::Vec3 n = g->normals[i[0]] + g->normals[i[1]] + g->normals[i[2]];
+        if (engine::Dot(engine::Cross(b - a, c - a), n) < 0) std::swap(i[1], i[2]);
+    }
+    g->oneSided = oneSided;
     g->ComputeBounds();
     return g;
 }

@@ -25,9 +25,15 @@ public:
 
     uint32_t Add(const MeshVertex& v);
     void Triangle(uint32_t a, uint32_t b, uint32_t c);
+    // The triangles from index `first` on once more, facing the other way: a thin shell seen
+    // from inside as well (through a window).
+    void AddBackFaces(size_t first);
     // Another mesh's triangles, moved by `offset`.
     void Append(const MeshBuilder& other, engine::Vec3 offset = {});
-    MeshPtr Finish() const;
+    // The shared geometry. One-sided: a closed shape whose normals point out, each face
+    // wound toward its normals' side so that faces turned away from the eye can be skipped;
+    // otherwise (pipes and dishes seen from inside) every face is drawn from both sides.
+    MeshPtr Finish(bool oneSided = false) const;
 };
 
 }  // namespace content

@@ -15,6 +15,13 @@ namespace desktop {
 
 using engine::Vec3;
 
+bool ShapeDraw::InReach(Vec3 eye) const {
+    if (drawDistance <= 0) return true;
+    Vec3 nearest{std::clamp(eye.x, boundsMin.x, boundsMax.x), std::clamp(eye.y, boundsMin.y, boundsMax.y),
+                 std::clamp(eye.z, boundsMin.z, boundsMax.z)};
+    return (nearest - eye).Length() <= drawDistance;
+}
+
 Mat4 FrameScene::WorldMatrix(const engine::GameObject& o) {
     Mat4 local = Mat4::TRS(o.localPosition, o.localRotation, o.localScale);
     return o.parent() ? WorldMatrix(*o.parent()) * local : local;
@@ -23,6 +30,8 @@ Mat4 FrameScene::WorldMatrix(const engine::GameObject& o) {
 namespace {
 
 Vec3 Column(const Mat4& m, int c) { return {m.at(0, c), m.at(1, c), m.at(2, c)}; }
+
+bool Mirrors(const Mat4& m) { return engine::Dot(engine::Cross(Column(m, 0), Column(m, 1)), Column(m, 2)) < 0; }
 
 Vec3 Flat(Vec3 v, Vec3 fallback) {
     v.y = 0;
@@ -50,6 +59,8 @@ void AddShape(FrameScene& scene, const engine::GameObject& o, const engine::Mesh
     float sx = Column(d.model, 0).Length(), sy = Column(d.model, 1).Length(), sz = Column(d.model, 2).Length();
     if (r.sharedMesh) {
         d.geometry = r.sharedMesh;
+        d.oneSided = r.sharedMesh->oneSided;
+        d.mirrored = Mirrors(d.model);
         Vec3 lo = r.sharedMesh->boundsMin, hi = r.sharedMesh->boundsMax;
         d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
         Vec3 half = (hi - lo) * 0.5f;
@@ -71,6 +82,17 @@ void AddMesh(FrameScene& scene, const engine::GameObject& o, const engine::Stati
     d.centre = d.model.TransformPoint((lo + hi) * 0.5f);
     float scale = std::max({Column(d.model, 0).Length(), Column(d.model, 1).Length(), Column(d.model, 2).Length()});
     d.radius = 0.5f * (hi - lo).Length() * scale;
+    d.oneSided = r.geometry->oneSided;
+    d.mirrored = Mirrors(d.model);
+    d.drawDistance = r.drawDistance;
+    if (d.drawDistance > 0) {
+        d.boundsMin = d.boundsMax = d.model.TransformPoint(lo);
+        for (int corner = 1; corner < 8; ++corner) {
+            Vec3 p = d.model.TransformPoint({corner & 1 ? hi.x : lo.x, corner & 2 ? hi.y : lo.y, corner & 4 ? hi.z : lo.z});
+            d.boundsMin = {std::min(d.boundsMin.x, p.x), std::min(d.boundsMin.y, p.y), std::min(d.boundsMin.z, p.z)};
+            d.boundsMax = {std::max(d.boundsMax.x, p.x), std::max(d.boundsMax.y, p.y), std::max(d.boundsMax.z, p.z)};
+        }
+    }
     scene.shapes.push_back(std::move(d));
 }
 

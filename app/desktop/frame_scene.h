@@ -29,6 +29,13 @@ struct ShapeDraw {
     bool receiveShadows = true;
     engine::Vec3 centre;  // world bounding sphere
     float radius = 0;
+    bool oneSided = false;    // faces turned away from the eye may be skipped
+    bool mirrored = false;    // `model` turns the mesh inside out, and its faces' winding with it
+    float drawDistance = 0;   // beyond this from the eye to `boundsMin`..`boundsMax` it is left out; 0: never
+    engine::Vec3 boundsMin, boundsMax;  // world box, set with a draw distance
+
+    // Whether a draw with a draw distance is near enough to `eye` to be drawn.
+    bool InReach(engine::Vec3 eye) const;
 };
 
 struct TextDraw {

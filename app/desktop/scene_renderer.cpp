@@ -33,9 +33,14 @@ struct Frustum {
     }
 };
 
-std::string Defines(int textureMode, int shadows, int glows) {
+std::string Defines(int textureMode, int shadows, int glows, bool mirrors) {
     return "#define TEXTURE_MODE " + std::to_string(textureMode) + "\n#define SHADOWS " + std::to_string(shadows) +
-           "\n#define GLOWS " + std::to_string(glows) + "\n";
+           "\n#define GLOWS " + std::to_string(glows) + "\n#define MIRRORS " + (mirrors ? "1" : "0") + "\n";
+}
+
+// The share of the sky a draw mirrors: glass, and only the glossiest opaque paint a little.
+float Reflection(const ShapeDraw& d) {
+    return d.color.a < 0.999f ? 1.f : std::max(0.f, d.smoothness - 0.6f) * 0.6f;
 }
 
 // Ground planes and slabs lying flat (roads, kerbs, markings) shade nothing but themselves,
@@ -57,7 +62,7 @@ bool SceneRenderer::Init(std::string& error) {
     lit_.Init(shaders::kLitVertex, shaders::kLitFragment);
     // The common variants are made now, so the first frames do not stall.
     for (int texture : {0, 2})
-        if (!lit_.Get(Defines(texture, 0, 0), error)) return false;
+        if (!lit_.Get(Defines(texture, 0, 0, false), error)) return false;
     return depth_.Build(shaders::kDepthVertex, shaders::kDepthFragment, error) && post_.Init(error) &&
            text_.Init(error) && effects_.Init(error);
 }
@@ -88,11 +93,16 @@ void SceneRenderer::ShadowPass(const FrameScene& scene) {
     depth_.Use();
     depth_.Set("uViewProj", lightViewProj_);
     for (const ShapeDraw& d : scene.shapes) {
-        if (!d.castShadows || d.color.a < 0.5f || Flat(d) || !box.Sees(d.centre, d.radius)) continue;
+        if (!d.castShadows || d.color.a < 0.5f || Flat(d) || !box.Sees(d.centre, d.radius) ||
+            !d.InReach(scene.eye.position))
+            continue;
+        // A closed shape's faces turned from the sun lie behind those facing it.
+        CullBackFaces(d.oneSided, d.mirrored);
         depth_.Set("uModel", d.model);
         MeshOf(d).Draw();
         ++stats_.shadowCasters;
     }
+    CullBackFaces(false);
     glDisable(GL_POLYGON_OFFSET_FILL);
 }
 
@@ -125,8 +135,13 @@ void SceneRenderer::SetFrameUniforms(Shader& lit, const FrameScene& scene) {
 }
 
 Shader* SceneRenderer::Lit(int textureMode, bool shadows, const FrameScene& scene) {
-    std::string error;
-    Shader* lit = lit_.Get(Defines(textureMode, shadows ? int(scene.sun.shadows) : 0, glowSlots_), error);
+    const int shadowMode = shadows ? int(scene.sun.shadows) : 0;
+    Shader*& known = litVariants_[textureMode][shadowMode][glowSlots_][mirrors_ ? 1 : 0];
+    if (!known) {
+        std::string error;
+        known = lit_.Get(Defines(textureMode, shadowMode, glowSlots_, mirrors_), error);
+    }
+    Shader* lit = known;
     if (!lit) return nullptr;
     if (lit != current_) {
         lit->Use();
@@ -137,6 +152,21 @@ Shader* SceneRenderer::Lit(int textureMode, bool shadows, const FrameScene& scen
         prepared_.push_back(lit);
     }
     return lit;
+}
+
+void SceneRenderer::CullBackFaces(bool on, bool mirrored) {
+    if (on != culling_) {
+        culling_ = on;
+        if (on)
+            glEnable(GL_CULL_FACE);
+        else
+            glDisable(GL_CULL_FACE);
+    }
+    // The engine's faces look toward the side from which their corners run clockwise.
+    if (on && mirrored != mirrored_) {
+        mirrored_ = mirrored;
+        glFrontFace(mirrored ? GL_CCW : GL_CW);
+    }
 }
 
 void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
@@ -150,8 +180,7 @@ void SceneRenderer::DrawShape(const ShapeDraw& d, const FrameScene& scene) {
     lit->Set("uColor", engine::Color{c.x, c.y, c.z, d.color.a});
     lit->Set("uEmission", Linear(d.emission));
     lit->Set("uSmoothness", d.smoothness);
-    // Glass mirrors the sky; only the glossiest opaque paint a little.
-    lit->Set("uReflect", d.color.a < 0.999f ? 1.f : std::max(0.f, d.smoothness - 0.6f) * 0.6f);
+    lit->Set("uReflect", Reflection(d));
     glBindTexture(GL_TEXTURE_2D, tex);
     const GpuMesh& mesh = MeshOf(d);
     mesh.Draw();
@@ -204,7 +233,13 @@ void SceneRenderer::LitPass(const FrameScene& scene, bool transparent) {
         glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
         glDepthMask(GL_FALSE);
     }
-    for (auto& [key, d] : order) DrawShape(*d, scene);
+    for (auto& [key, d] : order) {
+        CullBackFaces(d->oneSided && !transparent, d->mirrored);
+        // Most draws mirror nothing, and are spared the sky's reflection for every pixel.
+        mirrors_ = Reflection(*d) > 0;
+        DrawShape(*d, scene);
+    }
+    CullBackFaces(false);
     if (transparent) {
         glDepthMask(GL_TRUE);
         glDisable(GL_BLEND);
@@ -218,7 +253,7 @@ void SceneRenderer::DrawWorld(const FrameScene& scene, int width, int height, Im
     Frustum view(viewProj_);
     visible_.clear();
     for (const ShapeDraw& d : scene.shapes)
-        if (view.Sees(d.centre, d.radius)) visible_.push_back(&d);
+        if (view.Sees(d.centre, d.radius) && d.InReach(eye.position)) visible_.push_back(&d);
     stats_.drawn = int(visible_.size());
     size_t glows = std::min<size_t>(scene.glows.size(), 4);
     glowSlots_ = glows == 0 ? 0 : (glows == 1 ? 1 : (glows == 2 ? 2 : 4));
@@ -255,6 +290,9 @@ void SceneRenderer::Render(const FrameScene& scene, int width, int height, int v
     GLint target = 0;
     glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glDisable(GL_CULL_FACE);
+    culling_ = mirrored_ = false;
+    glFrontFace(GL_CW);
+    glCullFace(GL_BACK);
     glDisable(GL_SCISSOR_TEST);
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
@@ -268,6 +306,7 @@ void SceneRenderer::Render(const FrameScene& scene, int width, int height, int v
     glClearColor(sky.x, sky.y, sky.z, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     DrawWorld(scene, width, height, font, fontTexture);
+    glFrontFace(GL_CCW);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     post_.Run(scene.effects, scene.eye, hdr_.color(), hdr_.depth(), width, height, vx, vy, vw, vh);
 }

@@ -48,11 +48,15 @@ private:
     Shader* Lit(int textureMode, bool shadows, const FrameScene& scene);
     void SetFrameUniforms(Shader& lit, const FrameScene& scene);
     void DrawShape(const ShapeDraw& d, const FrameScene& scene);
+    void CullBackFaces(bool on, bool mirrored = false);
     // The uploaded mesh of a draw: a primitive, or a mesh made in code, uploaded on first use.
     const GpuMesh& MeshOf(const ShapeDraw& d);
     void ForgetUnusedMeshes();
 
     ShaderVariants lit_;
+    // Each variant of the lit shader once made: [texture mode][shadows][glows][mirrors].
+    Shader* litVariants_[3][3][5][2] = {};
+    bool mirrors_ = false;  // the draw being made mirrors the sky
     Shader depth_;
     std::vector<Shader*> prepared_;  // lit variants given this frame's values
     Shader* current_ = nullptr;
@@ -72,6 +76,7 @@ private:
     EffectsRenderer effects_;
     Mat4 lightViewProj_;
     bool shadowsOn_ = false;
+    bool culling_ = false, mirrored_ = false;
     std::vector<const ShapeDraw*> visible_;
     RenderStats stats_;
 };

@@ -29,7 +29,8 @@ void main() {
 )";
 
 // Built in variants (see ShaderVariants): TEXTURE_MODE 0 none, 1 the mesh's coordinates,
-// 2 world coordinates; SHADOWS 0 none, 1 hard, 2 soft; GLOWS the number of underglow lights.
+// 2 world coordinates; SHADOWS 0 none, 1 hard, 2 soft; GLOWS the number of underglow lights;
+// MIRRORS 1 where the sky is mirrored (glass, gloss), 0 where uReflect is 0.
 // A software rasteriser runs both sides of every branch, so choices are made here instead.
 inline constexpr const char* kLitFragment = R"(
 in vec3 vWorld;
@@ -113,6 +114,7 @@ void main() {
     }
 #endif
     vec3 c = base * (ambient + uSunColor * facing * light + glow) + specular * uSunColor + uEmission;
+#if MIRRORS
     // The sky in a window or a polished panel, stronger toward the edges; glass seen at a
     // slant hides more of what lies behind it.
     vec3 nf = dot(n, toEye) < 0.0 ? -n : n;
@@ -121,6 +123,9 @@ void main() {
     vec3 sky = mix(uGroundAmbient, uSkyAmbient * 1.6, clamp(reflect(-toEye, nf).y * 0.5 + 0.5, 0.0, 1.0));
     c = mix(c, sky, mirror * (1.0 - uColor.a * 0.5));
     float alpha = mix(uColor.a, 1.0, mirror * step(uColor.a, 0.999));
+#else
+    float alpha = uColor.a;
+#endif
     // Haze that thickens with the square of the distance; a ratio, not exp(), for speed.
     vec3 away = uEye - vWorld;
     float haze = uFogDensity * dot(away, away);

@@ -27,6 +27,8 @@ void StaticMesh::Describe(Schema<StaticMesh>& s) {
     s.Doc("a mesh made in code (a map chunk's merged roads, buildings or props), drawn in its object's Material");
     s.Field("castShadows", &StaticMesh::castShadows, "draws into the sun's shadow map");
     s.Field("receiveShadows", &StaticMesh::receiveShadows, "shows the shadows that fall on it");
+    s.Field("drawDistance", &StaticMesh::drawDistance,
+            "metres from the eye to its bounds beyond which it is not drawn; 0: at any distance", 0, 1e5);
     s.Field("sharedMaterial", &StaticMesh::sharedMaterial, "the material it is drawn in; none: the one on its object");
 }
 

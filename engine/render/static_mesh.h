@@ -21,6 +21,9 @@ struct MeshGeometry {
     std::vector<Vec3> colors;   // one a vertex, 0..1
     std::vector<uint32_t> indices;  // three a triangle
     Vec3 boundsMin, boundsMax;
+    // Every face is wound toward the side it is seen from (the side its normals point to), so
+    // a front-end may skip faces turned away from the eye.
+    bool oneSided = false;
 
     size_t triangleCount() const { return indices.size() / 3; }
     void ComputeBounds();
@@ -31,6 +34,9 @@ public:
     std::shared_ptr<const MeshGeometry> geometry;
     bool castShadows = true;
     bool receiveShadows = true;
+    // Metres from the eye to its bounds beyond which it is left out (small details that
+    // would be under a pixel); 0: drawn at any distance.
+    float drawDistance = 0;
     Ref<Material> sharedMaterial;  // none: the Material on this object
 
     Material* material() const;
