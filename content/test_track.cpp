@@ -197,7 +197,7 @@ private:
 
     void Camera() {
         GameObject* rig = e_.CreateObject("Camera Rig");
-        rig->AddComponent<engine::CameraFollow>();
+        rig->AddComponent<engine::CameraFollow>()->targetTag = game::kPlayerTag;
         GameObject* pivot = e_.CreateObject("Pivot", rig);
         GameObject* eye = e_.CreateObject("Main Camera", pivot);
         eye->AddComponent<engine::Camera>();

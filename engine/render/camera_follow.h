@@ -10,7 +10,7 @@ namespace engine {
 class CameraFollow : public Component {
 public:
     Ref<GameObject> target;
-    std::string targetTag = "Player";
+    std::string targetTag;  // empty: only `target` is followed
     float distance = 6.5f;     // behind the target, metres
     float height = 2.4f;       // above the target, metres
     float lookHeight = 0.8f;   // the rig looks at this height above the target

@@ -136,6 +136,7 @@ TEST(CameraFollowTest, FindsTheTaggedCarLaterAndKeepsBehindIt) {
     engine::Engine e;
     auto* rig = e.CreateObject("Rig");
     auto* follow = rig->AddComponent<engine::CameraFollow>();
+    follow->targetTag = "Player";
     follow->damping = 0;
     e.Frame(1.f / 60);
     EXPECT_EQ(rig->position(), (Vec3{0, 0, 0})) << "nothing to follow yet";
@@ -157,6 +158,7 @@ TEST(CameraFollowTest, EasesTowardAMovedTarget) {
     car->SetTag("Player");
     auto* rig = e.CreateObject("Rig");
     auto* follow = rig->AddComponent<engine::CameraFollow>();
+    follow->targetTag = "Player";
     e.Frame(1.f / 60);  // first placement is exact
     car->SetPosition({0, 0, 10});
     e.Frame(1.f / 60);

@@ -79,6 +79,7 @@ SampleTrack BuildSampleTrack(engine::Engine& e) {
 
     engine::GameObject* rig = e.CreateObject("Camera Rig");
     auto* follow = rig->AddComponent<engine::CameraFollow>();
+    follow->targetTag = "Player";
     follow->damping = 0;
     engine::GameObject* pivot = e.CreateObject("Pivot", rig);
     engine::GameObject* eye = e.CreateObject("Main Camera", pivot);
