@@ -4,6 +4,7 @@
 #include "content/drift_levels.h"
 #include "content/free_drive.h"
 #include "content/map_world.h"
+#include "content/menu_pictures.h"
 #include "content/paint_bridges.h"
 #include "content/test_track.h"
 #include "engine/core/engine.h"
@@ -47,6 +48,7 @@ void NameBodyTextures(engine::Engine& engine) {
 
 void AddBuiltContent(engine::Engine& engine) {
     NameBodyTextures(engine);
+    AddMenuPictures(engine.textures());
     AddCars(engine);
     AddMaps(engine);
     auto& types = engine.types();

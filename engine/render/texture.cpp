@@ -6,35 +6,34 @@
 
 namespace engine {
 
-namespace {
-
-struct Rgb {
-    float r, g, b;
-};
-using Pattern = std::function<Rgb(float u, float v)>;  // u, v in 0 .. 1
-
-float Hash(int x, int y, int seed) {
+float TextureHash(int x, int y, int seed) {
     uint32_t h = uint32_t(x) * 374761393u + uint32_t(y) * 668265263u + uint32_t(seed) * 2246822519u;
     h = (h ^ (h >> 13)) * 1274126177u;
     return float((h ^ (h >> 16)) & 0xffffu) / 65535.f;
 }
 
-// Smooth value noise that tiles every `cells` cells, so textures repeat without seams.
-float Noise(float u, float v, int cells, int seed) {
+float TextureNoise(float u, float v, int cells, int seed) {
     float x = u * float(cells), y = v * float(cells);
     int x0 = int(std::floor(x)), y0 = int(std::floor(y));
     float fx = x - float(x0), fy = y - float(y0);
-    auto at = [&](int i, int j) { return Hash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
+    auto at = [&](int i, int j) { return TextureHash(((i % cells) + cells) % cells, ((j % cells) + cells) % cells, seed); };
     float sx = fx * fx * (3 - 2 * fx), sy = fy * fy * (3 - 2 * fy);
     float a = at(x0, y0) + (at(x0 + 1, y0) - at(x0, y0)) * sx;
     float b = at(x0, y0 + 1) + (at(x0 + 1, y0 + 1) - at(x0, y0 + 1)) * sx;
     return a + (b - a) * sy;
 }
 
-float Fractal(float u, float v, int cells, int seed) {
-    return 0.5f * Noise(u, v, cells, seed) + 0.3f * Noise(u, v, cells * 2, seed + 1) +
-           0.2f * Noise(u, v, cells * 4, seed + 2);
+float TextureFractal(float u, float v, int cells, int seed) {
+    return 0.5f * TextureNoise(u, v, cells, seed) + 0.3f * TextureNoise(u, v, cells * 2, seed + 1) +
+           0.2f * TextureNoise(u, v, cells * 4, seed + 2);
 }
+
+namespace {
+
+using Rgb = Texel;
+using Pattern = TexturePainter;
+float Noise(float u, float v, int cells, int seed) { return TextureNoise(u, v, cells, seed); }
+float Fractal(float u, float v, int cells, int seed) { return TextureFractal(u, v, cells, seed); }
 
 Rgb Grey(float g) { return {g, g, g}; }
 float Frac(float x) { return x - std::floor(x); }
@@ -161,56 +160,6 @@ const std::vector<WorldTexture>& WorldTextures() {
              bool glass = Frac(u * 6) > 0.2f && Frac(v * 8) > 0.3f;
              return glass ? Rgb{0.45f, 0.55f, 0.65f} : Grey(0.8f);
          }},
-        // Pictures for the canvas: the splash, the loading screen's backgrounds, the lock marker.
-        {"splash", [](float u, float v) {
-             float du = u - 0.5f, dv = v - 0.5f, r = std::sqrt(du * du + dv * dv);
-             Rgb base = Grey(0.16f - 0.12f * r);
-             return Frac((u + v) * 3) < 0.08f ? Rgb{0.55f, 0.28f, 0.06f} : base;
-         }},
-        {"loading_city", [](float u, float v) {
-             float skyline = 0.45f + 0.3f * Hash(int(u * 14), 0, 61);
-             if (v < skyline) {
-                 float t = std::min(v / 0.7f, 1.f);
-                 return Rgb{0.1f + 0.85f * t, 0.08f + 0.37f * t, 0.25f - 0.05f * t};
-             }
-             bool window = Frac(u * 42) > 0.45f && Frac(v * 40) > 0.5f && Hash(int(u * 42), int(v * 40), 67) > 0.6f;
-             return window ? Rgb{0.9f, 0.75f, 0.4f} : Rgb{0.06f, 0.05f, 0.1f};
-         }},
-        {"loading_dock", [](float u, float v) {
-             if (v > 0.7f) {
-                 float n = Fractal(u, v, 8, 71);
-                 return Rgb{0.1f + 0.05f * n, 0.22f + 0.1f * n, 0.32f + 0.12f * n};
-             }
-             for (float mast : {0.2f, 0.55f, 0.8f}) {
-                 bool tower = std::fabs(u - mast) < 0.012f && v > 0.25f;
-                 bool arm = v > 0.26f && v < 0.29f && u > mast - 0.12f && u < mast + 0.05f;
-                 if (tower || arm) return Rgb{0.85f, 0.5f, 0.1f};
-             }
-             return Rgb{0.45f + 0.3f * v, 0.55f + 0.25f * v, 0.65f + 0.2f * v};
-         }},
-        {"loading_night", [](float u, float v) {
-             if (v > 0.6f) {
-                 float half = (v - 0.6f) * 1.2f;
-                 if (std::fabs(u - 0.5f) < half) {
-                     bool dash = std::fabs(u - 0.5f) < 0.01f + 0.02f * half && Frac(v * 12) < 0.5f;
-                     return dash ? Rgb{0.9f, 0.85f, 0.5f} : Grey(0.12f + 0.05f * Fractal(u, v, 16, 73));
-                 }
-                 return Rgb{0.02f, 0.05f, 0.03f};
-             }
-             if (Hash(int(u * 128), int(v * 128), 79) > 0.985f) return Grey(0.95f);
-             return Rgb{0.02f, 0.03f, 0.1f + 0.15f * v};
-         }},
-        {"loading_garage", [](float u, float v) {
-             if (std::fabs(v - 0.62f) < 0.03f) return Rgb{0.9f, 0.45f, 0.08f};
-             float seam = Frac(u * 6) < 0.01f ? 0.75f : 1.f;
-             return Grey((0.3f + 0.1f * Fractal(u, v, 8, 83)) * seam);
-         }},
-        {"lock", [](float u, float v) {
-             float du = u - 0.5f, dv = v - 0.45f, r = std::sqrt(du * du + dv * dv);
-             bool body = u > 0.32f && u < 0.68f && v > 0.45f && v < 0.78f;
-             bool shackle = v < 0.45f && r > 0.11f && r < 0.16f;
-             return body || shackle ? Grey(0.55f) : Grey(0.06f);
-         }},
     };
     return textures;
 }
@@ -232,6 +181,8 @@ TextureImage Render(const Pattern& pattern) {
 }
 
 }  // namespace
+
+TextureImage Texture::Paint(const TexturePainter& painter) { return Render(painter); }
 
 TextureImage Texture::Pattern(int index) {
     if (index < 0 || index >= kPatternCount) return {};

@@ -5,10 +5,24 @@
 // carry their own colours. Materials and images name textures through an engine's
 // TextureCatalogue, where the game gives the patterns their names.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace engine {
+
+// A colour being painted into a texture, 0 to 1 a channel.
+struct Texel {
+    float r, g, b;
+};
+// Paints a texture: the colour at u, v (each 0 .. 1; v from the top).
+using TexturePainter = std::function<Texel(float u, float v)>;
+
+// For painters: a hash of a grid cell (0 .. 1), and smooth value noise and its three-octave
+// sum, both tiling every `cells` cells so a texture repeats without seams.
+float TextureHash(int x, int y, int seed);
+float TextureNoise(float u, float v, int cells, int seed);
+float TextureFractal(float u, float v, int cells, int seed);
 
 struct TextureImage {
     int width = 0, height = 0;
@@ -26,6 +40,8 @@ public:
     static const std::vector<std::string>& PictureNames();
     // The pixels of a named picture; an empty image for a name it does not know.
     static TextureImage Picture(const std::string& name);
+    // A kSize x kSize picture from a painter.
+    static TextureImage Paint(const TexturePainter& painter);
 };
 
 }  // namespace engine

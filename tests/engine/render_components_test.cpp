@@ -109,6 +109,26 @@ TEST(TextureCatalogueTest, PatternsGoByTheNamesTheGameGivesThemAndLieOnTheMesh) 
     EXPECT_NE(std::find(names.begin(), names.end(), "Stripes"), names.end());
 }
 
+// The game's own pictures sit beside the engine's; a name already taken is refused.
+TEST(TextureCatalogueTest, APictureTheGameAddsIsPaintedUnderItsNameAndTakesNoTakenName) {
+    engine::Engine e;
+    engine::TextureCatalogue& textures = e.textures();
+    auto red = [](float, float) { return engine::Texel{1, 0, 0}; };
+    ASSERT_TRUE(textures.AddPicture("Sunset", red));
+    EXPECT_TRUE(textures.Exists("Sunset"));
+    engine::TextureImage img = textures.Make("Sunset");
+    ASSERT_EQ(img.rgba.size(), size_t(engine::Texture::kSize * engine::Texture::kSize * 4));
+    EXPECT_EQ((std::vector<uint8_t>(img.rgba.begin(), img.rgba.begin() + 4)), (std::vector<uint8_t>{255, 0, 0, 255}));
+    EXPECT_EQ(textures.MappingOf("Sunset"), engine::TextureMapping::World);
+
+    EXPECT_FALSE(textures.AddPicture("Sunset", red));
+    EXPECT_FALSE(textures.AddPicture("Asphalt", red)) << "the engine's picture";
+    ASSERT_TRUE(textures.NamePattern("Stripes", 1));
+    EXPECT_FALSE(textures.AddPicture("Stripes", red)) << "a named pattern";
+    EXPECT_FALSE(textures.NamePattern("Sunset", 2)) << "a picture's name";
+    EXPECT_FALSE(textures.AddPicture("", red));
+}
+
 TEST(CameraTest, ScreenRayAndScreenPointAgree) {
     engine::Engine e;
     e.SetResolution(1280, 720, false);
