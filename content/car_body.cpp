@@ -145,12 +145,12 @@ public:
         GlassHouse(paint, glass);
         Interior(inside);
         Details(paint, trim, head, tail, out);
-        // The shell and its lamps are closed and seen from outside; the trim's pipes and the
-        // interior are seen from inside too.
+        // The shell, the interior's boxes and the lamps are closed and seen from outside; the
+        // trim's pipes are seen from inside too.
         out.paint = paint.Finish(true);
         out.glass = glass.Finish();
         out.trim = trim.Finish();
-        out.interior = inside.Finish();
+        out.interior = inside.Finish(true);
         out.headlights = head.Finish(true);
         out.tailLights = tail.Finish(true);
         out.frontAxle = frontAxle;
@@ -412,7 +412,7 @@ private:
         // The apex of the roof.
         loft.Cap(paint, loft.rings.size() - 1, {0, 1, 0});
         // The pillars and the roof are seen from inside too, through the glass.
-        paint.AddBackFaces(cabinFrom);
+        paint.AddBackFaces(cabinFrom, paint.indices.size());
         cabinHalfWidth_ = baseW;
     }
 

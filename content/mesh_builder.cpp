@@ -11,9 +11,8 @@ uint32_t MeshBuilder::Add(const MeshVertex& v) {
 
 void MeshBuilder::Triangle(uint32_t a, uint32_t b, uint32_t c) { indices.insert(indices.end(), {a, b, c}); }
 
-void MeshBuilder::AddBackFaces(size_t first) {
-    const size_t end = indices.size() - indices.size() % 3;
-    for (size_t t = first; t < end; t += 3) {
+void MeshBuilder::AddBackFaces(size_t first, size_t end) {
+    for (size_t t = first; t + 2 < end; t += 3) {
         uint32_t corner[3];
         for (int k = 0; k < 3; ++k) {
             MeshVertex v = vertices[indices[t + size_t(k)]];

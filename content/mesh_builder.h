@@ -25,9 +25,9 @@ public:
 
     uint32_t Add(const MeshVertex& v);
     void Triangle(uint32_t a, uint32_t b, uint32_t c);
-    // The triangles from index `first` on once more, facing the other way: a thin shell seen
-    // from inside as well (through a window).
-    void AddBackFaces(size_t first);
+    // The triangles of indices `first` .. `end` once more, facing the other way: a thin shell
+    // seen from inside as well (through a window, between spokes).
+    void AddBackFaces(size_t first, size_t end);
     // Another mesh's triangles, moved by `offset`.
     void Append(const MeshBuilder& other, engine::Vec3 offset = {});
     // The shared geometry. One-sided: a closed shape whose normals point out, each face
