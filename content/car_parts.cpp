@@ -40,6 +40,7 @@ const WheelStyle kWheelTable[kWheelStyles] = {
 void Tyre(Mesh& m, float radius, float rimRadius, float width) {
     const float h = width / 2, wall = radius - rimRadius;
     const Color rubber{0.075f, 0.075f, 0.08f, 1};
+    const size_t from = m.indices.size();
     // Sidewall bulge, rounded shoulders, a flat tread.
     AddLathe(m,
              {{-h + 0.012f, rimRadius},
@@ -49,6 +50,18 @@ void Tyre(Mesh& m, float radius, float rimRadius, float width) {
               {h + 0.004f, rimRadius + wall * 0.5f},
               {h - 0.012f, rimRadius}},
              kSegments, rubber);
+    // Each face looks away from the middle of the tyre's section, also where the sidewall
+    // tucks in toward the rim and the lathe's normals, kept for its shading, point the other way.
+    const float core = (radius + rimRadius) / 2;
+    for (size_t t = from; t + 2 < m.indices.size(); t += 3) {
+        uint32_t* i = &m.indices[t];
+        const Vec3 a = m.vertices[i[0]].position, b = m.vertices[i[1]].position, c = m.vertices[i[2]].position;
+        const Vec3 centre = (a + b + c) / 3.f;
+        const float r = std::sqrt(centre.y * centre.y + centre.z * centre.z);
+        const Vec3 out = centre - Vec3{0, centre.y / r * core, centre.z / r * core};
+        if (engine::Dot(engine::Cross(b - a, c - a), out) < 0) std::swap(i[1], i[2]);
+    }
+    m.KeepWinding(from, m.indices.size());
 }
 
 // One spoke in the face plane at x, from r0 to r1, turned by `angle`.
@@ -71,13 +84,21 @@ MeshPtr WheelMesh(int style, float radius) {
     const float h = s.width / 2, rim = radius * s.rim;
     Tyre(m, radius, rim, s.width);
     const float faceX = h - 0.012f - s.dish, inner = rim - s.lip;
-    // The barrel inside the tyre, the lip at the outer edge, and the dish down to the face.
+    // The barrel inside the tyre, the lip at the outer edge, and the dish down to the face;
+    // the barrel and the dish are seen from inside, between the spokes.
+    size_t from = m.indices.size();
     AddLathe(m, {{-h + 0.012f, rim}, {h - 0.012f, rim}}, kSegments, {0.35f, 0.35f, 0.37f, 1});
+    m.AddInsideFaces(from, m.indices.size());
     AddDisc(m, h - 0.012f, inner, rim, kSegments, 1, s.lipColor);
+    from = m.indices.size();
     if (s.dish > 0.03f) AddLathe(m, {{h - 0.012f, inner}, {faceX, inner * 0.97f}}, kSegments, s.lipColor);
-    // Behind the spokes: the dark hub and brake disc.
+    m.AddInsideFaces(from, m.indices.size());
+    // Behind the spokes: the dark hub and brake disc, which also close the wheel seen from
+    // the car's other side.
+    from = m.indices.size();
     AddDisc(m, faceX - 0.05f, 0, inner, kSegments, 1, {0.05f, 0.05f, 0.05f, 1});
     AddDisc(m, faceX - 0.04f, inner * 0.35f, inner * 0.85f, kSegments, 1, {0.32f, 0.3f, 0.3f, 1});
+    m.AddInsideFaces(from, m.indices.size());
     const size_t spokesFrom = m.vertices.size();
     if (s.spokes > 0) {
         for (int i = 0; i < s.spokes; ++i)
@@ -100,7 +121,7 @@ MeshPtr WheelMesh(int style, float radius) {
         Color& c = m.vertices[i].color;
         if (c.r == 1 && c.g == 1 && c.b == 1) c = s.face;
     }
-    return m.Finish();
+    return m.Finish(true);
 }
 
 namespace {

@@ -2,6 +2,7 @@
 // A mesh being put together by the car builders, one vertex and triangle at a time, finished
 // into the engine's shared, read-only MeshGeometry.
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "engine/core/math.h"
@@ -28,12 +29,22 @@ public:
     // The triangles of indices `first` .. `end` once more, facing the other way: a thin shell
     // seen from inside as well (through a window, between spokes).
     void AddBackFaces(size_t first, size_t end);
+    // The triangles of indices `first` .. `end` wound as they are, for good: a one-sided Finish
+    // does not turn them toward their normals (a face lit as it was, seen from its other side).
+    void KeepWinding(size_t first, size_t end);
+    // The triangles of indices `first` .. `end` (wound toward their normals) once more, wound
+    // the other way and lit the same: what a two-sided face showed from behind.
+    void AddInsideFaces(size_t first, size_t end);
     // Another mesh's triangles, moved by `offset`.
     void Append(const MeshBuilder& other, engine::Vec3 offset = {});
     // The shared geometry. One-sided: a closed shape whose normals point out, each face
     // wound toward its normals' side so that faces turned away from the eye can be skipped;
     // otherwise (pipes and dishes seen from inside) every face is drawn from both sides.
     MeshPtr Finish(bool oneSided = false) const;
+
+private:
+    bool Kept(size_t index) const;
+    std::vector<std::pair<size_t, size_t>> kept_;  // index ranges wound by hand
 };
 
 }  // namespace content
