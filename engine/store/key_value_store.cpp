@@ -179,7 +179,9 @@ void KeyValueStore::NoteStore(bool checkpointing) {
     } else {
         LogLedger fresh;
         StampStoreFile(path_, fresh.store);
-        fresh.hasLog = ReadLogSalts(WalPath(path_), fresh.log);
+        // A log that holds no transaction is SQLite's to begin afresh, under new salts when it
+        // was never restarted: noting its salts would make the next commit's log look foreign.
+        fresh.hasLog = LogHoldsTransaction(WalPath(path_)) && ReadLogSalts(WalPath(path_), fresh.log);
         ledger_ = fresh;
         logMayRestart_ = true;
     }
