@@ -233,8 +233,9 @@ void KeyValueStore::Close() {
                (pending_.size() == 1 ? " change" : " changes") + " not saved to " + path_);
     pending_.clear();
     // SQLite folds the log into the file as it closes: a kill then leaves a file part way to it.
-    if (state_ == State::Saving) NoteStore(true);
-    db_.Close();
+    bool fold = state_ == State::Saving;
+    if (fold) NoteStore(true);
+    db_.Close(fold);
     lock_.Release();
     state_ = State::Memory;
 }
