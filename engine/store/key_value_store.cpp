@@ -179,7 +179,9 @@ void KeyValueStore::NoteStore(bool checkpointing) {
     } else {
         LogLedger fresh;
         StampStoreFile(path_, fresh.store);
-        fresh.hasLog = ReadLogSalts(WalPath(path_), fresh.log);
+        // A log that holds no transaction is SQLite's to begin afresh, under new salts when it
+        // was never restarted: noting its salts would make the next commit's log look foreign.
+        fresh.hasLog = LogHoldsTransaction(WalPath(path_)) && ReadLogSalts(WalPath(path_), fresh.log);
         ledger_ = fresh;
         logMayRestart_ = true;
     }
@@ -231,8 +233,9 @@ void KeyValueStore::Close() {
                (pending_.size() == 1 ? " change" : " changes") + " not saved to " + path_);
     pending_.clear();
     // SQLite folds the log into the file as it closes: a kill then leaves a file part way to it.
-    if (state_ == State::Saving) NoteStore(true);
-    db_.Close();
+    bool fold = state_ == State::Saving;
+    if (fold) NoteStore(true);
+    db_.Close(fold);
     lock_.Release();
     state_ = State::Memory;
 }

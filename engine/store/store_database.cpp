@@ -129,6 +129,7 @@ bool StoreDatabase::Create(const std::string& path, std::string& why) {
 
 StoreFault StoreDatabase::Open(const std::string& path, bool readOnly, std::string& why) {
     Close();
+    path_ = path;
     std::error_code ec;
     auto logSize = std::filesystem::file_size(WalPath(path), ec);
     bool immutable = readOnly && (ec || logSize == 0);
@@ -223,7 +224,11 @@ StoreFault StoreDatabase::Configure(std::string& why) {
     return StoreFault::None;
 }
 
-void StoreDatabase::Close() {
+void StoreDatabase::Close(bool foldLog) {
+    // Folding the log in as SQLite closes changes the file: only a close the owner prepared
+    // for may do that, never one on the way out of a failed open. An empty log may go.
+    if (db_ && !foldLog && LogHoldsTransaction(WalPath(path_)))
+        sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
     for (auto*& s : upsert_) {
         sqlite3_finalize(s);
         s = nullptr;

@@ -38,7 +38,10 @@ public:
 
     // Opens an existing file and checks it (schema, quick_check). Read-only connections only load.
     StoreFault Open(const std::string& path, bool readOnly, std::string& why);
-    void Close();
+    // With `foldLog`, SQLite folds the log into the file and removes it as it closes (the
+    // owner first notes that a checkpoint is under way); otherwise a log holding a
+    // transaction and the file stay as they are.
+    void Close(bool foldLog = false);
     bool isOpen() const { return db_ != nullptr; }
 
     bool Load(const std::function<void(std::string key, StoreValue value)>& take, std::string& why);
@@ -56,6 +59,7 @@ private:
     StoreFault Configure(std::string& why);
     StoreFault Fail(int rc, std::string& why) const;
 
+    std::string path_;
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_[3] = {nullptr, nullptr, nullptr};
     sqlite3_stmt* begin_ = nullptr;

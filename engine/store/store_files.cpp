@@ -10,6 +10,7 @@
 #include <cstring>
 #include <ctime>
 #include <filesystem>
+#include <vector>
 
 namespace engine {
 
@@ -140,29 +141,72 @@ uint32_t LittleEndian(const unsigned char* p) {
     return uint32_t(p[3]) << 24 | uint32_t(p[2]) << 16 | uint32_t(p[1]) << 8 | uint32_t(p[0]);
 }
 
+constexpr size_t kLogHeader = 32, kFrameHeader = 24;
+
+// SQLite's running sums over 32-bit words, in the byte order the log's magic names, carried
+// on from the header through every frame.
+struct LogChecksum {
+    uint32_t (*word)(const unsigned char*) = BigEndian;
+    uint32_t s1 = 0, s2 = 0;
+    void Add(const unsigned char* bytes, size_t n) {
+        for (size_t i = 0; i < n; i += 8) {
+            s1 += word(&bytes[i]) + s2;
+            s2 += word(&bytes[i + 4]) + s1;
+        }
+    }
+    bool Matches(const unsigned char* stored) const { return s1 == BigEndian(stored) && s2 == BigEndian(stored + 4); }
+};
+
+// Checks the header and starts the checksum that the frames carry on; false for a header
+// SQLite would not read.
+bool ReadLogHeader(const std::array<unsigned char, kLogHeader>& h, LogChecksum& sum) {
+    uint32_t magic = BigEndian(&h[0]);
+    if ((magic & ~1u) != 0x377f0682u || BigEndian(&h[4]) != 3007000u) return false;
+    sum = {(magic & 1) ? BigEndian : LittleEndian};
+    sum.Add(h.data(), 24);
+    return sum.Matches(&h[24]);
+}
+
 }  // namespace
 
 bool WalHeaderSound(const std::string& walPath) {
     std::error_code ec;
     auto size = fs::file_size(walPath, ec);
     if (ec || size == 0) return true;
-    std::array<unsigned char, 32> h{};
+    std::array<unsigned char, kLogHeader> h{};
     std::FILE* f = std::fopen(walPath.c_str(), "rb");
     if (!f) return true;  // unreadable is SQLite's to report, not a sign of damage
     size_t got = std::fread(h.data(), 1, h.size(), f);
     std::fclose(f);
-    if (got < h.size()) return false;
-    uint32_t magic = BigEndian(&h[0]);
-    if ((magic & ~1u) != 0x377f0682u || BigEndian(&h[4]) != 3007000u) return false;
-    // The header checksum: SQLite's running sums over 32-bit words, in the byte order the
-    // magic's low bit names.
-    auto word = (magic & 1) ? BigEndian : LittleEndian;
-    uint32_t s1 = 0, s2 = 0;
-    for (size_t i = 0; i < 24; i += 8) {
-        s1 += word(&h[i]) + s2;
-        s2 += word(&h[i + 4]) + s1;
+    LogChecksum sum;
+    return got == h.size() && ReadLogHeader(h, sum);
+}
+
+bool LogHoldsTransaction(const std::string& walPath) {
+    int fd = open(walPath.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW);
+    if (fd < 0) return false;
+    std::array<unsigned char, kLogHeader> h{};
+    LogChecksum sum;
+    bool holds = false;
+    if (pread(fd, h.data(), h.size(), 0) == static_cast<ssize_t>(h.size()) && ReadLogHeader(h, sum)) {
+        uint32_t pageSize = BigEndian(&h[8]);
+        if (pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0) {
+            std::vector<unsigned char> frame(kFrameHeader + pageSize);
+            // As SQLite reads the log when it opens it: frames count while they carry the
+            // header's salts and a sound running checksum; the first that closes a transaction
+            // settles it.
+            for (off_t at = kLogHeader; !holds; at += static_cast<off_t>(frame.size())) {
+                if (pread(fd, frame.data(), frame.size(), at) != static_cast<ssize_t>(frame.size())) break;
+                if (BigEndian(&frame[0]) == 0 || std::memcmp(&frame[8], &h[16], 8) != 0) break;
+                sum.Add(frame.data(), 8);
+                sum.Add(frame.data() + kFrameHeader, pageSize);
+                if (!sum.Matches(&frame[16])) break;
+                holds = BigEndian(&frame[4]) != 0;
+            }
+        }
     }
-    return s1 == BigEndian(&h[24]) && s2 == BigEndian(&h[28]);
+    close(fd);
+    return holds;
 }
 
 }  // namespace engine

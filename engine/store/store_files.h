@@ -42,5 +42,9 @@ bool CopyNoReplace(const std::string& from, const std::string& to, std::string& 
 // False when a non-empty write-ahead log does not start with a valid SQLite WAL header.
 // An empty or missing log is sound.
 bool WalHeaderSound(const std::string& walPath);
+// True when the log holds a committed transaction, which SQLite would replay. A log without
+// one (a kill during the first commit leaves its header alone, or part of its frames) is
+// begun afresh at the next commit, with new random salts when it was never restarted.
+bool LogHoldsTransaction(const std::string& walPath);
 
 }  // namespace engine

@@ -78,8 +78,9 @@ LogOwner WhoseLog(const std::string& store, const std::string& ledgerText) {
     // A checkpoint cut short has copied part of the log into the file: replaying finishes it.
     if (!(stamp == ledger.store) && !ledger.checkpointing) return LogOwner::Foreign;
     // A log begun after the ledger was written: its salts were drawn at random (the first log
-    // of a run) or follow the last ones (SQLite adds one to the first salt when it begins the
-    // log afresh after a checkpoint). Either way the kill came before the ledger caught up.
+    // of a store, or one that the run found holding no transaction) or follow the last ones
+    // (SQLite adds one to the first salt when it begins the log afresh after a checkpoint).
+    // Either way the kill came before the ledger caught up.
     if (!ledger.hasLog || salts.salt1 == ledger.log.salt1 + 1) return LogOwner::Own;
     return salts == ledger.log ? LogOwner::Own : LogOwner::Foreign;
 }

@@ -27,7 +27,8 @@ bool StampStoreFile(const std::string& path, StoreFileStamp& out);
 struct LogLedger {
     StoreFileStamp store;
     LogSalts log;
-    bool hasLog = false;         // `log` holds the salts of the log written after `store`
+    bool hasLog = false;         // `log` holds the salts of the log written after `store`, which
+                                 // holds a transaction (SQLite begins an empty one afresh)
     bool checkpointing = false;  // a checkpoint was under way: the file may hold part of the log
 
     std::string Text() const;

@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "engine/store/key_value_store.h"
+#include "engine/store/store_log_ledger.h"
 #include "tests/support/store_support.h"
 #include "tests/support/test_scene.h"
 
@@ -186,6 +187,46 @@ TEST(StoreOpen, ALogWhoseStoreIsGoneIsSetAsideNotReplayedIntoANewStore) {
     EXPECT_TRUE(s.store.Entries().empty());
     EXPECT_EQ(s.store.IntegrityCheck(), "ok");
     EXPECT_TRUE(s.store.WriteInt("Money", 1));
+}
+
+// The log is the store's own (the game died amid a checkpoint), but the file proves damaged:
+// both go aside as they were, the log never folded into the damaged file on the way.
+TEST(StoreOpen, ADamagedStoreGoesAsideWithItsOwnLogAsItWas) {
+    TempDir dir;
+    std::string path = dir.File("progress.db");
+    {
+        KeyValueStore store;
+        store.Open(path);
+        for (int i = 0; i < 300; ++i) store.WriteInt("Key" + std::to_string(i), i);
+    }
+    pid_t child = fork();
+    if (child == 0) {
+        static KeyValueStore crashing;  // never closed: the log stays, as after a crash
+        crashing.SetReporter([](const std::string&) {});
+        crashing.Open(path);
+        crashing.WriteInt("Money", 5);
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    engine::LogLedger ledger;
+    ASSERT_TRUE(engine::LogLedger::Parse(ReadBytes(path + ".lock"), ledger));
+    ledger.checkpointing = true;
+    WriteBytes(path + ".lock", ledger.Text());
+    std::string bytes = ReadBytes(path);
+    bytes.pop_back();
+    WriteBytes(path, bytes);
+    std::string log = ReadBytes(path + "-wal");
+    ASSERT_EQ(engine::WhoseLog(path, ledger.Text()), engine::LogOwner::Own);
+
+    WatchedStore s;
+    auto status = s.store.Open(path);
+    EXPECT_EQ(status.result, Result::Replaced);
+    auto aside = AsideFiles(dir.path, "progress.db");
+    ASSERT_EQ(aside.size(), 3u);  // the store, its index and its log
+    EXPECT_TRUE(aside[0].starts_with("progress.db.corrupt-")) << aside[0];
+    EXPECT_EQ(ReadBytes(dir.File(aside[0])), bytes);
+    EXPECT_EQ(ReadBytes(dir.File(aside[2])), log) << aside[2];
+    EXPECT_TRUE(s.store.Entries().empty());
 }
 
 TEST(StoreOpen, ALeftoverDraftOfACrashedFirstStartIsRedone) {

@@ -10,6 +10,7 @@
 #include <functional>
 
 #include "engine/store/key_value_store.h"
+#include "engine/store/store_files.h"
 #include "engine/store/store_log_ledger.h"
 #include "tests/support/store_support.h"
 #include "tests/support/test_scene.h"
@@ -135,6 +136,55 @@ TEST(StoreLog, TheGamesOwnLogIsReplayedAfterACrashEvenAcrossCheckpoints) {
     EXPECT_EQ(s.store.ReadInt("Money"), 300);
     EXPECT_EQ(s.store.ReadText("Place"), "DockYard");
 }
+
+// A kill amid the first commit of a log that was never restarted (in the fsync after its
+// header, or amid its first frames) leaves a log that holds no transaction. SQLite begins it
+// afresh at the next run's first commit, under new random salts, and that run may be killed
+// before its ledger catches up: the log is still the store's own.
+struct CutFirstCommit {
+    const char* name;
+    size_t frames;  // whole frames of the first transaction left after the log's header
+};
+
+class StoreLogCut : public ::testing::TestWithParam<CutFirstCommit> {};
+
+TEST_P(StoreLogCut, TheNextRunsLogIsStillTheStoresOwn) {
+    TempDir dir;
+    std::string path = dir.File("progress.db"), log = path + "-wal", lock = path + ".lock";
+    KilledAfter(path, [](KeyValueStore&) {});
+    std::string ledgerWithoutLog = ReadBytes(lock);
+    // A value larger than a page: its transaction spans several frames.
+    KilledAfter(path, [](KeyValueStore& s) { s.WriteText("Plate", std::string(20000, 'p')); });
+    std::string bytes = ReadBytes(log);
+    ASSERT_GE(bytes.size(), 32u);
+    size_t pageSize = size_t(uint8_t(bytes[8])) << 24 | size_t(uint8_t(bytes[9])) << 16 |
+                      size_t(uint8_t(bytes[10])) << 8 | size_t(uint8_t(bytes[11]));
+    size_t kept = 32 + GetParam().frames * (24 + pageSize);
+    ASSERT_GT(bytes.size(), kept + 24 + pageSize);
+    WriteBytes(log, bytes.substr(0, kept));
+    WriteBytes(lock, ledgerWithoutLog);  // the kill came before the commit could note the log
+    ASSERT_FALSE(engine::LogHoldsTransaction(log));
+    engine::LogSalts cut, begun;
+    ASSERT_TRUE(engine::ReadLogSalts(log, cut));
+
+    KilledAfter(path, [](KeyValueStore&) {});
+    std::string ledgerAtOpen = ReadBytes(lock);
+    KilledAfter(path, [](KeyValueStore& s) { s.WriteInt("Money", 200); });
+    ASSERT_TRUE(engine::ReadLogSalts(log, begun));
+    ASSERT_FALSE(begun == cut) << "SQLite kept the salts: not the window under test";
+    WriteBytes(lock, ledgerAtOpen);  // killed after SQLite began the log, before the ledger noted it
+
+    WatchedStore s;
+    EXPECT_EQ(s.store.Open(path).result, Result::Opened);
+    EXPECT_TRUE(s.messages.empty()) << s.messages[0];
+    EXPECT_EQ(s.store.ReadInt("Money"), 200);
+    EXPECT_FALSE(s.store.Contains("Plate"));
+    EXPECT_EQ(s.store.IntegrityCheck(), "ok");
+}
+
+INSTANTIATE_TEST_SUITE_P(Log, StoreLogCut,
+                         ::testing::Values(CutFirstCommit{"OnlyItsHeader", 0}, CutFirstCommit{"PartOfItsFrames", 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The player puts back a backup of the store while the log of a later, crashed run still
 // lies beside it.

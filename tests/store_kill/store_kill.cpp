@@ -13,6 +13,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
 #include <chrono>
 #include <cstdio>
@@ -27,6 +28,7 @@
 
 #include "engine/core/platform.h"
 #include "engine/store/key_value_store.h"
+#include "engine/store/store_files.h"
 
 namespace {
 
@@ -93,6 +95,34 @@ bool Write(KeyValueStore& store, uint64_t seq) {
         // As a scene load does; kills land inside checkpoints too.
         if (seq % 97 < n) store.Checkpoint();
     }
+}
+
+// What a failure needs to tell which window the kill hit: the ledger in the lock file and the
+// log's header (its size, checkpoint sequence and salts).
+std::string Describe(const std::string& store) {
+    std::string ledger;
+    if (std::FILE* f = std::fopen((store + ".lock").c_str(), "rb")) {
+        char text[256];
+        size_t n = std::fread(text, 1, sizeof text - 1, f);
+        std::fclose(f);
+        ledger.assign(text, n);
+        while (!ledger.empty() && ledger.back() == '\n') ledger.pop_back();
+    }
+    std::error_code ec;
+    std::string out = "store " + std::to_string(std::filesystem::file_size(store, ec)) + " bytes; ledger \"" + ledger +
+                      "\"; log ";
+    std::FILE* f = std::fopen(engine::WalPath(store).c_str(), "rb");
+    if (!f) return out + "missing";
+    std::array<unsigned char, 32> h{};
+    size_t got = std::fread(h.data(), 1, h.size(), f);
+    std::fclose(f);
+    auto word = [&](size_t at) {
+        return uint32_t(h[at]) << 24 | uint32_t(h[at + 1]) << 16 | uint32_t(h[at + 2]) << 8 | uint32_t(h[at + 3]);
+    };
+    char header[96];
+    std::snprintf(header, sizeof header, "checkpoint %u salts %08x %08x", word(12), word(16), word(20));
+    return out + std::to_string(std::filesystem::file_size(engine::WalPath(store), ec)) + " bytes" +
+           (got == h.size() ? std::string(", ") + header : std::string());
 }
 
 struct Round {
@@ -172,6 +202,7 @@ int main(int argc, char** argv) {
             std::filesystem::create_directories(folder + "/store");
             latest.clear();
         }
+        std::string before = Describe(path);
         Round round = Play(path, next, random);
         if (round.diedOnItsOwn) fail(r, "the writer stopped by itself with code " + std::to_string(round.exitCode));
         for (size_t i = 0; i < round.acknowledged.size(); ++i)
@@ -190,6 +221,7 @@ int main(int argc, char** argv) {
             if (std::filesystem::exists(path + part)) std::filesystem::copy_file(path + part, check + part);
 
         // The group under way when the kill came may have landed, but only whole.
+        const std::string left = Describe(check);
         std::vector<std::string> messages;
         KeyValueStore store;
         store.SetReporter([&](const std::string& line) { messages.push_back(line); });
@@ -215,6 +247,11 @@ int main(int argc, char** argv) {
             for (size_t i = 0; i < group; ++i) latest[KeyOf(next + i)] = next + i;
             next += group;
         }
+        if (failures)
+            std::fprintf(stderr,
+                         "store_kill: the writer opened %s\nstore_kill: it was killed after %zu acknowledgements, "
+                         "leaving %s\nstore_kill: kept %s (the copy as checked) and %s (the writer's files)\n",
+                         before.c_str(), round.acknowledged.size(), left.c_str(), checkFolder.c_str(), folder.c_str());
     }
 
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -222,7 +259,8 @@ int main(int argc, char** argv) {
                 "%s in %.1f s (seed %llu)\n",
                 rounds, static_cast<unsigned long long>(acknowledgedTotal), killedOpening,
                 failures ? "FAILED" : "every acknowledged write kept", seconds, static_cast<unsigned long long>(seed));
+    if (failures) return 1;
     std::filesystem::remove_all(folder);
     std::filesystem::remove_all(checkFolder);
-    return failures ? 1 : 0;
+    return 0;
 }
