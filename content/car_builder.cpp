@@ -131,11 +131,12 @@ private:
 
         GameObject* glass = Object("Glass", chassis, {}, game::kGlassTag);
         Look(glass, body.glass, {0, 0, 0, 0.34f}, 0.95f)->castShadows = false;
-        Look(Object("Trim", chassis, {}), body.trim, {1, 1, 1, 1}, 0.55f);
+        Look(Object("Trim", chassis, {}), body.trim, {1, 1, 1, 1}, 0.55f)->castShadows = false;
         Look(Object("Interior", chassis, {}), body.interior, {0.45f, 0.45f, 0.47f, 1}, 0.1f)->castShadows = false;
-        Look(Object("Headlights", chassis, {}), body.headlights, {1, 1, 0.95f, 1}, 0.9f, {0.55f, 0.55f, 0.5f, 1});
+        Look(Object("Headlights", chassis, {}), body.headlights, {1, 1, 0.95f, 1}, 0.9f, {0.55f, 0.55f, 0.5f, 1})
+            ->castShadows = false;
         GameObject* tail = Object("TailLights", chassis, {});
-        Look(tail, body.tailLights, {0.75f, 0.05f, 0.04f, 1}, 0.9f, {0.2f, 0.01f, 0.01f, 1});
+        Look(tail, body.tailLights, {0.75f, 0.05f, 0.04f, 1}, 0.9f, {0.2f, 0.01f, 0.01f, 1})->castShadows = false;
         auto* effects = root_->AddComponent<engine::VehicleEffects>();
         effects->brakeLights = tail->GetComponent<engine::Material>();
         const MeshPtr flame = FlameMesh(0.55f, 0.05f);
@@ -211,6 +212,8 @@ private:
                 auto* r = Look(model, meshes[size_t(style - 1)], {1, 1, 1, 1}, 0.6f);
                 // The wheel's face looks out on both sides of the car.
                 r->size = {c.at.x < 0 ? -1.f : 1.f, 1, 1};
+                // Seen from afar, an opponent's wheels add nothing to the shadow its body casts.
+                r->castShadows = player_;
                 r->SetEnabled(!player_ && style == 1);
             }
             GameObject* wheel = Object(c.name, colliders, c.at);
