@@ -102,7 +102,7 @@ void Pipe(Mesh& m, Vec3 mouth, float radius, float length, Color color) {
 
 class BodyMaker {
 public:
-    explicit BodyMaker(const CarShape& s) : s_(s) {
+    BodyMaker(const CarShape& s, BodyDetail detail) : s_(s), far_(detail == BodyDetail::Far) {
         L = s.length;
         hw = s.width / 2;
         H = s.height;
@@ -205,10 +205,10 @@ private:
 
     std::vector<float> Stations() const {
         std::vector<float> z;
-        const int n = 20;
+        const int n = far_ ? 12 : 20, arch = far_ ? 2 : 4;
         for (int i = 0; i <= n; ++i) z.push_back(-L / 2 + L * float(i) / n);
         for (float axle : {frontAxle, rearAxle})
-            for (int k = -4; k <= 4; ++k) z.push_back(axle + archR * float(k) / 4.f * 0.999f);
+            for (int k = -arch; k <= arch; ++k) z.push_back(axle + archR * float(k) / float(arch) * 0.999f);
         for (float d : {0.015f, 0.04f, 0.08f}) {
             z.push_back(L / 2 - d);
             z.push_back(-L / 2 + d);
@@ -227,7 +227,7 @@ private:
     // (0 tail .. 1 nose), v round the section from the right sill (0) over the top (0.5) to
     // the left sill (1), as the liveries expect.
     void LowerBody(Mesh& paint) {
-        const int around = 20;
+        const int around = far_ ? 14 : 20;
         Loft loft;
         std::vector<Vec3> inside;
         const float ref = 2 * (hw + (belt - sill)) * 1.05f;  // both sides' arc, v's unit
@@ -485,6 +485,7 @@ private:
     }
 
     const CarShape& s_;
+    const bool far_;
     float L = 4.2f, hw = 0.9f, H = 1.4f, archR = 0.4f, sill = 0.3f, belt = 0.9f;
     float frontAxle = 1.3f, rearAxle = -1.3f, zWs = 0.5f, zRw = -1.2f, screenRun = 0.7f, rearRun = 0.5f;
     float exponent = 4;
@@ -494,6 +495,6 @@ private:
 
 }  // namespace
 
-CarBody BuildCarBody(const CarShape& shape) { return BodyMaker(shape).Build(); }
+CarBody BuildCarBody(const CarShape& shape, BodyDetail detail) { return BodyMaker(shape, detail).Build(); }
 
 }  // namespace content

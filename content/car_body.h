@@ -39,6 +39,10 @@ struct CarBody {
     float beltHeight = 0.9f;
 };
 
-CarBody BuildCarBody(const CarShape& shape);
+// How finely the shell is lofted: a car seen close (the player's, in the garage) in full; an
+// opponent, seen ahead on the road, with about half the triangles in its shell and its shadow.
+enum class BodyDetail { Full, Far };
+
+CarBody BuildCarBody(const CarShape& shape, BodyDetail detail = BodyDetail::Full);
 
 }  // namespace content

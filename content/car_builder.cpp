@@ -115,7 +115,7 @@ private:
 
     // The visible body and its colliders, under the chassis that leans it.
     void Shell() {
-        const CarBody body = BuildCarBody(spec_.Shape());
+        const CarBody body = BuildCarBody(spec_.Shape(), player_ ? BodyDetail::Full : BodyDetail::Far);
         GameObject* chassis = Object("Chassis", root_, {0, -kLift, 0});
         chassis->AddComponent<engine::Chassis>()->SetEnabled(false);
 
