@@ -5,12 +5,10 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game_setup.h"
+#include "bench/support/level_start.h"
 #include "engine/core/platform.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/core/first_run.h"
 #include "game/core/keys.h"
-#include "game/core/progress_store.h"
 #include "game/modes/end_drift.h"
 
 namespace {
@@ -26,19 +24,13 @@ void BM_DriftLevelOnAutopilot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         level.reset();  // the last run's teardown is not timed
-        level = std::make_unique<engine::Engine>();
+        const int number = static_cast<int>(state.range(0));
+        // The first frame (a quarter of a second for a city) is the scene's load, not the
+        // level's driving.
+        level = bench_support::StartLevel(dir, {"DriftMode", game::key::DriftLevels, number,
+                                                number > 5 ? "DockYard" : "City Same"});
         engine::Engine& e = *level;
         std::string message;
-        app::SetUpGame(e, {DRIFT_ASSETS_DIR, dir + "/progress.db"}, message);
-        auto& store = game::ProgressStore::Of(e);
-        game::InitialiseFirstRun(store, 1920, 1080, {"Zerar", "Car_20"});
-        store.WriteText(game::key::Mode, "DriftMode");
-        store.WriteInt(game::key::DriftLevels, static_cast<int>(state.range(0)));
-        const int level = static_cast<int>(state.range(0));
-        e.LoadSceneNow(level > 5 ? "DockYard" : "City Same");
-        // The first frame starts the level and hands the map's colliders to the physics world
-        // (a quarter of a second for a city): the scene's load, not the level's driving.
-        e.Frame(kFrame);
         state.ResumeTiming();
         engine::SetPlayerAutopilot(e, true, message);
         auto* end = e.FindObjectOfType<game::EndDrift>();

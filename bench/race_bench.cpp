@@ -9,13 +9,11 @@
 #include <filesystem>
 #include <memory>
 
-#include "app/game_setup.h"
+#include "bench/support/level_start.h"
 #include "engine/core/platform.h"
 #include "engine/vehicle/ai_racer_controller.h"
 #include "engine/vehicle/autopilot.h"
-#include "game/core/first_run.h"
 #include "game/core/keys.h"
-#include "game/core/progress_store.h"
 #include "game/modes/end_race.h"
 #include "game/modes/racing_mode.h"
 
@@ -33,16 +31,10 @@ void BM_RaceOnAutopilot(benchmark::State& state) {
     for (auto _ : state) {
         state.PauseTiming();
         race.reset();  // the last run's teardown is not timed
-        race = std::make_unique<engine::Engine>();
+        race = bench_support::StartLevel(dir, {"RacingMode", game::key::RacingLevel, static_cast<int>(state.range(0)),
+                                               "City Same"});
         engine::Engine& e = *race;
         std::string message;
-        app::SetUpGame(e, {DRIFT_ASSETS_DIR, dir + "/progress.db"}, message);
-        auto& store = game::ProgressStore::Of(e);
-        game::InitialiseFirstRun(store, 1920, 1080, {"Zerar", "Car_20"});
-        store.WriteText(game::key::Mode, "RacingMode");
-        store.WriteInt(game::key::RacingLevel, static_cast<int>(state.range(0)));
-        e.LoadSceneNow("City Same");
-        e.Frame(kFrame);
         auto* mode = e.FindObjectOfType<game::RacingMode>();
         auto* finish = e.FindObjectOfType<game::EndRace>();
         opponents = static_cast<int>(e.FindObjectsOfType<engine::AIRacerController>().size());
