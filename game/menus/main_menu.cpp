@@ -12,10 +12,6 @@ namespace game {
 
 namespace {
 
-void Show(const MainMenu::ObjectRef& object, bool shown) {
-    if (object) object->SetActive(shown);
-}
-
 // The level-number-to-scene rule of drift and race levels.
 const char* SceneOfLevel(int level) { return level > 5 ? "DockYard" : "City Same"; }
 
@@ -53,8 +49,8 @@ void MainMenu::DisactiveObject(engine::GameObject* object) {
 }
 
 void MainMenu::Attention(int Work) {
-    if (Work == 0) Show(attentionPanel, true);
-    else if (Work == 1) Show(attentionPanel, false);
+    if (Work == 0) SetShown(attentionPanel, true);
+    else if (Work == 1) SetShown(attentionPanel, false);
 }
 
 void MainMenu::Rateus(std::string WebSite) { engine().OpenURL(WebSite); }
@@ -64,16 +60,16 @@ void MainMenu::Garage(std::string SceneName) {
     LoadScene("Loading");
 }
 
-void MainMenu::ChangeLevel() { Show(LevelChange, true); }
+void MainMenu::ChangeLevel() { SetShown(LevelChange, true); }
 
-void MainMenu::BackChangeLevel() { Show(LevelChange, false); }
+void MainMenu::BackChangeLevel() { SetShown(LevelChange, false); }
 
 void MainMenu::OpenWorld(engine::GameObject* mm) { ActiveObject(mm); }
 
 void MainMenu::BackOpenWorld(engine::GameObject* mm) { DisactiveObject(mm); }
 
 void MainMenu::Back() {
-    for (auto& panel : Panels) Show(panel, false);
+    for (auto& panel : Panels) SetShown(panel, false);
 }
 
 void MainMenu::OpenWorldLevel(std::string SceneName) {
@@ -86,17 +82,17 @@ void MainMenu::OpenWorldLevel(std::string SceneName) {
 void MainMenu::ShowLocks(const std::vector<ObjectRef>& locks, std::string_view lockKey) {
     int lock = Store().ReadInt(lockKey);
     for (size_t j = 0; j < locks.size(); ++j)
-        if (static_cast<long>(j) > lock) Show(locks[j], true);
+        if (static_cast<long>(j) > lock) SetShown(locks[j], true);
 }
 
 void MainMenu::OpenDriftLevelPanel() {
-    Show(driftLevelPanel, true);
+    SetShown(driftLevelPanel, true);
     ShowLocks(driftsLocks, key::DriftLevellock);
 }
 
 void MainMenu::BackDriftLevels() {
-    Show(driftLevelPanel, false);
-    Show(LevelChange, true);
+    SetShown(driftLevelPanel, false);
+    SetShown(LevelChange, true);
 }
 
 void MainMenu::OpenRaceLevels() { ShowLocks(RaceLocks, key::RaceLevellock); }
