@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <string_view>
 
 #include "app/desktop/frontend.h"
 #include "app/game_setup.h"
@@ -56,6 +57,15 @@ struct Session {
         if (window->Open(error)) return true;
         state.SkipWithError(error.c_str());
         return false;
+    }
+    // Through the menu's first run (it fills the store), then the level's mode and number as
+    // the menu stores them; the level scene is loaded by the caller.
+    void ChooseLevel(std::string_view mode, std::string_view levelKey, int level) {
+        engine.LoadSceneNow(app::kMenuScene);
+        window->Step(1.f / 60);
+        auto& store = game::ProgressStore::Of(engine);
+        store.WriteText(game::key::Mode, mode);
+        store.WriteInt(levelKey, level);
     }
 };
 
@@ -196,11 +206,7 @@ BENCHMARK(BM_TestTrackFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->MinT
 void BM_DriftLevelFrame(benchmark::State& state) {
     Session s;
     if (!s.Open(state)) return;
-    s.engine.LoadSceneNow(app::kMenuScene);
-    s.window->Step(1.f / 60);  // the menu's first run fills the store
-    auto& store = game::ProgressStore::Of(s.engine);
-    store.WriteText(game::key::Mode, "DriftMode");
-    store.WriteInt(game::key::DriftLevels, 0);
+    s.ChooseLevel("DriftMode", game::key::DriftLevels, 0);
     if (s.engine.HasScene("City Same")) {
         s.engine.LoadSceneNow("City Same");
         state.SetLabel("City Same, drift level 0");
@@ -223,11 +229,7 @@ BENCHMARK(BM_DriftLevelFrame)->Unit(benchmark::kMillisecond)->UseRealTime()->Min
 void BM_RaceStartFrame(benchmark::State& state) {
     Session s;
     if (!s.Open(state)) return;
-    s.engine.LoadSceneNow(app::kMenuScene);
-    s.window->Step(1.f / 60);  // the menu's first run fills the store
-    auto& store = game::ProgressStore::Of(s.engine);
-    store.WriteText(game::key::Mode, "RacingMode");
-    store.WriteInt(game::key::RacingLevel, 0);
+    s.ChooseLevel("RacingMode", game::key::RacingLevel, 0);
     s.engine.LoadSceneNow("City Same");
     s.window->Step(1.f / 60);
     engine::GameObject* player = s.engine.FindWithTag("Player");
